@@ -1,0 +1,39 @@
+#include "core/name_editing.h"
+
+#include "core/checked16.h"
+#include "core/naming_rules.h"
+
+namespace quorvel {
+
+void SelectName(Editor& editor) {
+  EditorState& s = editor.state;
+  WindowPort& window = editor.window;
+  window.SetUpdateVisible(true);
+  window.SetNameFieldText(window.ListSelectedText());
+  s.editIndex = window.ListSelectedIndex();
+  s.oldNameLen = To16(static_cast<long long>(window.ListSelectedText().size()));
+}
+
+void UpdateName(Editor& editor) {
+  EditorState& s = editor.state;
+  WindowPort& window = editor.window;
+  const std::string name = window.NameFieldText();
+  // A name or a difference that no longer fits the 16-bit counters is refused like a wrong name.
+  const auto newLength = Fit16(static_cast<long long>(name.size()));
+  const auto newDelta =
+      newLength ? Fit16(static_cast<long long>(s.lengthDelta) + *newLength - s.oldNameLen)
+                : std::nullopt;
+  if (!IsValidJamName(name) || !newDelta) {
+    window.ShowMessage("The string " + name + " is wrong.", message_box::kOk, std::nullopt);
+    return;
+  }
+  s.newNameLen = *newLength;
+  window.ListRemove(s.editIndex);
+  window.ListInsert(name, s.editIndex);
+  s.lengthDelta = *newDelta;
+  window.SetDifferenceText(std::to_string(s.lengthDelta));
+  s.oldNameLen = s.newNameLen;
+  window.SetSaveEnabled(s.lengthDelta >= 0);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// A byte string that grows at its front in amortised constant time, for a scan that reads
+// backwards. Bytes live at the back of the buffer; the free room is in front of them.
+class PrependText {
+ public:
+  void Prepend(char c);
+  void Assign(std::string_view text);
+  void Clear() { start_ = buffer_.size(); }
+
+  std::string_view View() const { return std::string_view(buffer_).substr(start_); }
+  std::string Str() const { return std::string(View()); }
+  std::size_t Size() const { return buffer_.size() - start_; }
+  bool Empty() const { return Size() == 0; }
+  // The last n bytes, or all of them when there are fewer.
+  std::string_view Last(std::size_t n) const;
+
+  friend bool operator==(const PrependText& text, std::string_view other) {
+    return text.View() == other;
+  }
+
+ private:
+  std::string buffer_;
+  std::size_t start_ = 0;
+};
+
+}  // namespace quorvel

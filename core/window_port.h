@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// Message box flags and answers, with the values of the classic message box.
+namespace message_box {
+inline constexpr int16_t kOk = 0;
+inline constexpr int16_t kOkCancel = 1;
+inline constexpr int16_t kRetryCancel = 5;
+inline constexpr int16_t kExclamation = 48;
+
+inline constexpr int16_t kAnswerOk = 1;
+inline constexpr int16_t kAnswerCancel = 2;
+inline constexpr int16_t kAnswerAbort = 3;
+inline constexpr int16_t kAnswerRetry = 4;
+inline constexpr int16_t kAnswerIgnore = 5;
+}  // namespace message_box
+
+// Everything the editing logic may do to the main window. Texts are byte strings; messages and
+// paths are UTF-8. An operation that fails throws Failure.
+class WindowPort {
+ public:
+  virtual ~WindowPort() = default;
+
+  // Shows the open-file dialog; throws Failure(kCancelled) when the user cancels.
+  virtual void AskTrackFile(const std::string& filter) = 0;
+  virtual std::string TrackPath() = 0;
+  virtual void SetBusy(bool busy) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // Without a title the box carries the application title.
+  virtual int16_t ShowMessage(const std::string& text, int16_t flags,
+                              const std::optional<std::string>& title) = 0;
+  virtual void ListInsert(const std::string& text, int16_t index) = 0;
+  virtual void ListRemove(int16_t index) = 0;
+  virtual std::string ListItem(int16_t index) = 0;
+  virtual std::string ListSelectedText() = 0;
+  virtual int16_t ListSelectedIndex() = 0;
+  virtual std::string NameFieldText() = 0;
+  virtual void SetNameFieldText(const std::string& text) = 0;
+  virtual void FocusNameField() = 0;
+  virtual void SetDifferenceText(const std::string& text) = 0;
+  virtual void SetSaveEnabled(bool enabled) = 0;
+  virtual void SetUpdateVisible(bool visible) = 0;
+};
+
+}  // namespace quorvel

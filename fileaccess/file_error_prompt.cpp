@@ -1,0 +1,51 @@
+#include "fileaccess/file_error_prompt.h"
+
+namespace quorvel {
+
+std::optional<FileErrorMessage> FileErrorMessageFor(int16_t failureCode) {
+  using namespace message_box;
+  constexpr int16_t kWarn = kExclamation | kOk;
+  switch (failureCode) {
+    case 52:
+    case 64:
+      return FileErrorMessage{"Nome di file non valido.", kWarn};
+    case 54:
+      return FileErrorMessage{"Impossibile aprire il file con questa modalità di accesso.", kWarn};
+    case 55:
+      return FileErrorMessage{"Il file è già aperto.", kWarn};
+    case 57:
+      return FileErrorMessage{"Disco pieno.", kWarn};
+    case 62:
+      return FileErrorMessage{std::string("Il file ha un indicatore di fine file non valido ") +
+                                  "o si è cercato di leggere oltre " + "l'indicatore di fine file.",
+                              kWarn};
+    case 68:
+      return FileErrorMessage{"La periferica non è disponibile.", kExclamation | kRetryCancel};
+    case 71:
+      return FileErrorMessage{"Disco non pronto.", kWarn};
+    case 76:
+      return FileErrorMessage{"Il percorso non esiste.", kWarn};
+    default:
+      return std::nullopt;
+  }
+}
+
+int16_t FileErrorPrompt(WindowPort& window, int16_t failureCode) {
+  const auto message = FileErrorMessageFor(failureCode);
+  if (!message)
+    return prompt_result::kNoMessage;
+  switch (window.ShowMessage(message->text, message->flags, kFileErrorTitle)) {
+    case message_box::kAnswerRetry:
+      return prompt_result::kRetry;
+    case message_box::kAnswerIgnore:
+      return prompt_result::kIgnore;
+    case message_box::kAnswerOk:
+    case message_box::kAnswerCancel:
+    case message_box::kAnswerAbort:
+      return prompt_result::kGiveUp;
+    default:
+      return prompt_result::kNoMessage;
+  }
+}
+
+}  // namespace quorvel

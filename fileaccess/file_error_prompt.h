@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/window_port.h"
+
+namespace quorvel {
+
+// What FileErrorPrompt makes of the user's answer.
+namespace prompt_result {
+inline constexpr int16_t kRetry = 0;
+inline constexpr int16_t kIgnore = 1;
+inline constexpr int16_t kGiveUp = 2;
+inline constexpr int16_t kNoMessage = 3;
+}  // namespace prompt_result
+
+inline const std::string kFileErrorTitle = "Errore del file";
+
+struct FileErrorMessage {
+  std::string text;
+  int16_t flags;
+};
+
+// The message the user sees for a file failure code, if the code has one.
+std::optional<FileErrorMessage> FileErrorMessageFor(int16_t failureCode);
+
+// Shows the code's message, if it has one, and turns the answer into a prompt_result.
+int16_t FileErrorPrompt(WindowPort& window, int16_t failureCode);
+
+}  // namespace quorvel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "fileaccess/host_io.h"
+
+namespace quorvel {
+
+// File open modes.
+namespace file_mode {
+inline constexpr int16_t kOutput = 1;
+inline constexpr int16_t kInput = 2;
+inline constexpr int16_t kAppend = 3;
+inline constexpr int16_t kRecords = 4;
+inline constexpr int16_t kBinary = 5;
+}  // namespace file_mode
+
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Files opened under small handle numbers, read and written in records at 1-based numbers.
+// Every failure throws Failure with a code from FailureCodeForErrno or the table's own.
+//
+// Reads are served from a block read around the requested record and writes gather into one
+// pending run, so one-byte records cost no system call each. Pending writes reach the file on
+// Flush, on CloseFile, or before anything that needs the file's real content.
+class FileServices {
+ public:
+  static constexpr int16_t kDefaultRecordLength = 128;
+  static constexpr int16_t kHighestHandle = 255;
+
+  explicit FileServices(HostIo& io);
+  ~FileServices();
+  FileServices(const FileServices&) = delete;
+  FileServices& operator=(const FileServices&) = delete;
+
+  // The file's name when an ordinary file with exactly this path exists, else "".
+  std::string FindFile(const std::string& path);
+  int16_t NextFreeHandle() const;
+  // Modes 1, 3, 4 and 5 create a missing file. Records and binary mode fall back to reading only
+  // where writing is not permitted; writing through such a handle then fails with the reason.
+  void OpenFile(const std::string& path, int16_t mode, int16_t handle,
+                int16_t recordLength = kDefaultRecordLength);
+  std::string ReadRecord(int16_t handle, int32_t record);
+  void WriteRecord(int16_t handle, int32_t record, const std::string& data);
+  int32_t FileSize(int16_t handle);
+  // Nothing happens when no file is open under the number.
+  void CloseFile(int16_t handle);
+
+  // Beyond the classic services, what a save that must not lose data needs.
+  std::string ReadBytes(int16_t handle, int64_t offset, int64_t count);
+  void SetFileLength(int16_t handle, int64_t length);
+  // Writes what is pending and waits until the file's content is on the disk.
+  void Flush(int16_t handle);
+  FileIdentity Identity(int16_t handle);
+  // Throws the reason why nothing may be written through the handle, if there is one.
+  void EnsureWritable(int16_t handle);
+
+ private:
+  struct OpenEntry {
+    int fd = -1;
+    int16_t mode = 0;
+    int16_t recordLength = 1;
+    int writeRefusal = 0;  // errno that forced a read-only open, 0 when writable
+    std::string cache;
+    int64_t cacheStart = 0;
+    std::string pending;
+    int64_t pendingStart = 0;
+  };
+
+  OpenEntry& Entry(int16_t handle);
+  int64_t RecordOffset(const OpenEntry& entry, int32_t record) const;
+  void CheckWritable(const OpenEntry& entry) const;
+  void FillCache(OpenEntry& entry, int64_t offset, int64_t count);
+  void WritePending(OpenEntry& entry);
+  struct stat StatOf(OpenEntry& entry);
+
+  HostIo& io_;
+  std::map<int16_t, OpenEntry> open_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/editor_fixture.h"
+
+namespace quorvel::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kBody = "\x41"s + std::string(8, '\0');
+const std::string kTrailer = "\x01\x02\x03\x04"s;
+const std::string kExample = kBody + "a.jam\0b\\c.jam\0"s + kTrailer;
+
+class WriteBackTest : public EditorTest {
+ protected:
+  // Opens the example and makes a.jam three characters longer.
+  std::string OpenAndEditExample() {
+    const std::string path = MakeTrack(kExample);
+    Open(path);
+    Edit(0, "abcd.jam");
+    return path;
+  }
+  void ExpectEditsKept() {
+    EXPECT_EQ(window.list, (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
+    EXPECT_EQ(window.difference, "3");
+    EXPECT_EQ(window.nameField, "abcd.jam");
+    EXPECT_TRUE(window.saveEnabled);
+    EXPECT_TRUE(window.updateVisible);
+    EXPECT_FALSE(window.busy);
+    EXPECT_EQ(files.NextFreeHandle(), 1);
+  }
+  void ExpectSaved() {
+    EXPECT_EQ(window.difference, "0");
+    EXPECT_EQ(window.nameField, "");
+    EXPECT_FALSE(window.saveEnabled);
+    EXPECT_FALSE(window.updateVisible);
+    EXPECT_FALSE(window.busy);
+    EXPECT_EQ(files.NextFreeHandle(), 1);
+  }
+  const std::string kSaved = kBody.substr(0, 8) + "\0abcd.jam\0b\\c.jam\0"s + kTrailer;
+};
+
+TEST_F(WriteBackTest, WritesTheNewTailFromTheLeadingSeparator) {
+  const std::string path = OpenAndEditExample();
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kSaved);
+  EXPECT_EQ(ReadBytes(path).size(), 30u);
+  EXPECT_TRUE(window.messages.empty());
+  ExpectSaved();
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"track.DAT"}));
+}
+
+TEST_F(WriteBackTest, SavingWithoutChangesKeepsTheFileIdenticalAndCanBeRepeated) {
+  const std::string path = MakeTrack(kExample);
+  Open(path);
+  SaveTrack(editor);
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kExample);
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(WriteBackTest, EditsAfterASaveAreSavedAgainWithoutReopening) {
+  const std::string path = OpenAndEditExample();
+  SaveTrack(editor);
+  Edit(1, "bb.jam");
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kBody.substr(0, 8) + "\0abcd.jam\0bb.jam\0"s + kTrailer);
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(WriteBackTest, CutsWhatALongerOldTailLeavesBehindTheTrailer) {
+  const std::string path = MakeTrack(kBody + "a.jam\0\0\x05\0b.jam\0"s + kTrailer);
+  Open(path);
+  Edit(0, "a.jam");
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kBody + "a.jam\0b.jam\0"s + kTrailer);
+}
+
+TEST_F(WriteBackTest, NothingIsLostWhenTheFileCannotBeOpenedAgain) {
+  const std::string path = OpenAndEditExample();
+  io.Fail(HostCall::kOpen, 1, EIO);
+  SaveTrack(editor);
+  EXPECT_EQ(window.messages, (std::vector<MessageCall>{{"Disco pieno.", 48, "Errore del file"}}));
+  EXPECT_EQ(ReadBytes(path), kExample);
+  ExpectEditsKept();
+}
+
+TEST_F(WriteBackTest, WritesOnlyIntoTheFileTheListCameFrom) {
+  const std::string path = OpenAndEditExample();
+  const std::string missing = dir.Path("missing.DAT");
+  const std::string empty = MakeTrack("", "empty.DAT");
+  Open(missing);
+  Open(empty);
+  window.messages.clear();
+
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kSaved);
+  EXPECT_EQ(ReadBytes(empty), "");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(WriteBackTest, RefusesAPrintableSeparator) {
+  const std::string path = MakeTrack("\0x.jam"s);
+  Open(path);
+  Edit(0, "y.jam");
+  window.messages.clear();
+  SaveTrack(editor);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages[0].text.find(path), std::string::npos);
+  EXPECT_NE(window.messages[0].text.find("printable separator"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), "\0x.jam"s);
+  EXPECT_EQ(window.list, (std::vector<std::string>{"y.jam"}));
+  EXPECT_TRUE(window.saveEnabled);
+}
+
+// A fault at one host call of the save leaves the file as it was, tells the user once, keeps the
+// edits, and a second save succeeds once the fault is gone.
+struct SaveFault {
+  const char* label;
+  HostCall call;
+  int nth;  // counted from the start of the save
+  int error;
+  std::string message;  // empty: the message names the path and the reason
+};
+
+class SaveFaults : public WriteBackTest, public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
+  const SaveFault& fault = GetParam();
+  const std::string path = OpenAndEditExample();
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  io.Fail(fault.call, fault.nth, fault.error);
+  SaveTrack(editor);
+
+  EXPECT_EQ(ReadBytes(path), kExample);
+  ASSERT_EQ(window.messages.size(), 1u);
+  if (fault.message.empty()) {
+    EXPECT_EQ(window.messages[0].text,
+              "The file " + path + " can't be saved: " + std::strerror(fault.error) + ".");
+  } else {
+    EXPECT_EQ(window.messages[0].text, fault.message);
+  }
+  ExpectEditsKept();
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"track.DAT"}));
+
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kSaved);
+  ExpectSaved();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostCalls, SaveFaults,
+    ::testing::Values(SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
+                      SaveFault{"LookupFails", HostCall::kStat, 1, EIO, "Disco pieno."},
+                      SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
+                      SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "Disco pieno."},
+                      SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
+                      SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "Disco pieno."},
+                      SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "Disco pieno."}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {
+  const std::string original = kBody + "a.jam\0\0b.jam\0"s + kTrailer;
+  const std::string path = MakeTrack(original);
+  Open(path);
+  Edit(0, "a.jam");
+  io.Fail(HostCall::kFtruncate, 1, EIO);
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(window.messages.size(), 1u);
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kBody + "a.jam\0b.jam\0"s + kTrailer);
+}
+
+TEST_F(WriteBackTest, FailedRestoreSaysTheFileMayBeDamaged) {
+  const std::string path = OpenAndEditExample();
+  io.Fail(HostCall::kFsync, 1, EIO, 2);
+  SaveTrack(editor);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text, "The file " + path + " may be damaged: " + std::strerror(EIO) +
+                                         ". The names weren't saved.");
+  ExpectEditsKept();
+}
+
+TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
+  const std::string path = OpenAndEditExample();
+  if (!SetImmutable(path, true))
+    GTEST_SKIP() << "cannot make files immutable here";
+  SaveTrack(editor);
+  SetImmutable(path, false);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text,
+            "The file " + path + " can't be saved: " + std::strerror(EPERM) + ".");
+  EXPECT_EQ(ReadBytes(path), kExample);
+  ExpectEditsKept();
+}
+
+// The file's content, or nullopt where no ordinary file stands.
+std::optional<std::string> ContentAt(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path))
+    return std::nullopt;
+  return ReadBytes(path);
+}
+
+struct ForeignChange {
+  const char* label;
+  std::function<void(TempDir&, const std::string&)> apply;
+};
+
+class ForeignChanges : public WriteBackTest, public ::testing::WithParamInterface<ForeignChange> {};
+
+TEST_P(ForeignChanges, AreNeverOverwritten) {
+  const std::string path = OpenAndEditExample();
+  window.messages.clear();
+  GetParam().apply(dir, path);
+  const auto changed = ContentAt(path);
+  SaveTrack(editor);
+  EXPECT_EQ(window.messages,
+            (std::vector<MessageCall>{
+                {"The file " + path + " was changed by another program. The names weren't saved.",
+                 48, std::nullopt}}));
+  EXPECT_EQ(ContentAt(path), changed);
+  ExpectEditsKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ForeignChanges,
+    ::testing::Values(
+        ForeignChange{"TailBytes",
+                      [](TempDir&, const std::string& path) {
+                        WriteBytes(path, kBody + "a.jam\0b\\d.jam\0"s + kTrailer);
+                      }},
+        ForeignChange{"Length",
+                      [](TempDir&, const std::string& path) { WriteBytes(path, kExample + "x"); }},
+        ForeignChange{"RenamedOver",
+                      [](TempDir& dir, const std::string& path) {
+                        WriteBytes(dir.Path("copy"), kExample);
+                        std::filesystem::rename(dir.Path("copy"), path);
+                      }},
+        ForeignChange{"Deleted",
+                      [](TempDir&, const std::string& path) { std::filesystem::remove(path); }},
+        ForeignChange{"ReplacedByAFolder",
+                      [](TempDir&, const std::string& path) {
+                        std::filesystem::remove(path);
+                        std::filesystem::create_directory(path);
+                      }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quorvel::testing

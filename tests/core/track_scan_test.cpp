@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/editor_fixture.h"
+
+namespace quorvel::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kBody = "\x41"s + std::string(8, '\0');
+const std::string kTrailer = "\x01\x02\x03\x04"s;
+// One body byte, eight zero bytes, a.jam, b\c.jam, the trailer: 27 bytes.
+const std::string kExample = kBody + "a.jam\0b\\c.jam\0"s + kTrailer;
+
+std::string NotATrack(const std::string& path) {
+  return "The file " + path + " is't a track file.";
+}
+
+class TrackScanTest : public EditorTest {};
+
+TEST_F(TrackScanTest, ListsTheExampleInFileOrderAndRecordsTheTail) {
+  ASSERT_EQ(kExample.size(), 27u);
+  const std::string path = MakeTrack(kExample);
+  Open(path);
+
+  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(state().nameCount, 2);
+  EXPECT_EQ(state().firstNamePos, 10);
+  EXPECT_EQ(state().separator, "\0"s);
+  EXPECT_EQ(state().trailer, kTrailer);
+  EXPECT_EQ(window.caption, path);
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(window.filters, (std::vector<std::string>{"Track File (*.DAT)|*.DAT"}));
+  // Positions 27 down to 2 were examined; position 1 was not.
+  EXPECT_EQ(state().bytesSeen, 26);
+  EXPECT_EQ(state().bytePos, 1);
+  EXPECT_FALSE(window.busy);
+  EXPECT_EQ(files.NextFreeHandle(), 1) << "the track file must be closed";
+}
+
+struct ScanCase {
+  const char* label;
+  std::string bytes;
+  std::vector<std::string> names;
+  bool reportedNotATrack;
+};
+
+class ScanCases : public EditorTest, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ScanCases, ListsTheNamesAndReportsFilesThatAreNotTracks) {
+  const ScanCase& c = GetParam();
+  const std::string path = MakeTrack(c.bytes);
+  Open(path);
+  EXPECT_EQ(window.list, c.names);
+  EXPECT_EQ(state().nameCount, static_cast<int16_t>(c.names.size()));
+  if (c.reportedNotATrack) {
+    EXPECT_EQ(window.messages, (std::vector<MessageCall>{{NotATrack(path), 0, std::nullopt}}));
+    EXPECT_EQ(window.caption, "Quorvel Editor");
+  } else {
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(window.caption, path);
+  }
+  EXPECT_FALSE(window.busy);
+  EXPECT_EQ(files.NextFreeHandle(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, ScanCases,
+    ::testing::Values(
+        ScanCase{"UpperCaseSuffixIsNoName", kBody + "a.jam\0b.JAM\0"s + kTrailer, {"a.jam"}, false},
+        ScanCase{"PrintableTrailerIsOneRunEnd", kBody + "a.jam\0ABCD"s, {"a.jam"}, false},
+        ScanCase{"OnlyPrintableBytes", "x.jam", {}, true},
+        ScanCase{"ReachesTheStartAfterAName", "\0x.jam"s, {"x.jam"}, true},
+        ScanCase{"OneByte", "\x01", {}, true},
+        ScanCase{"LastSevenBytesNonPrintable", "\0a.jam"s + std::string(7, '\x01'), {}, true},
+        ScanCase{"BlankEndsARun", kBody + "a b.jam\0"s + kTrailer, {"b.jam"}, false},
+        ScanCase{"ExtraSeparatorsAndStrayRuns",
+                 kBody + "a.jam\0\0junk\0b.jam\0"s + kTrailer,
+                 {"a.jam", "b.jam"},
+                 false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TrackScanTest, ReachingTheStartKeepsWhatTheScanRecorded) {
+  Open(MakeTrack("\0x.jam"s));
+  EXPECT_EQ(state().firstNamePos, 2);
+  EXPECT_EQ(state().separator, "x");
+  EXPECT_EQ(state().trailer, ".jam");
+}
+
+TEST_F(TrackScanTest, NewScanReplacesTheListAndResetsTheEdit) {
+  Open(MakeTrack(kExample));
+  Edit(0, "abcd.jam");
+  ASSERT_TRUE(window.saveEnabled);
+
+  const std::string other = MakeTrack(kBody + "z.jam\0"s + kTrailer, "other.DAT");
+  Open(other);
+  EXPECT_EQ(window.list, (std::vector<std::string>{"z.jam"}));
+  EXPECT_EQ(window.difference, "0");
+  EXPECT_EQ(window.nameField, "");
+  EXPECT_FALSE(window.saveEnabled);
+  EXPECT_FALSE(window.updateVisible);
+  EXPECT_EQ(window.caption, other);
+}
+
+TEST_F(TrackScanTest, FailuresBeforeTheListIsEmptiedLeaveEverythingAsItWas) {
+  Open(MakeTrack(kExample));
+  const std::string empty = MakeTrack("", "empty.DAT");
+  const std::string missing = dir.Path("missing.DAT");
+
+  window.dialogAnswers.push_back(std::nullopt);  // cancelled
+  OpenTrack(editor);
+  EXPECT_TRUE(window.messages.empty());
+  for (const std::string& path : {empty, missing}) {
+    Open(path);
+    EXPECT_EQ(window.messages.back(), (MessageCall{NotATrack(path), 0, std::nullopt}));
+  }
+  EXPECT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_FALSE(window.busy);
+  EXPECT_EQ(files.NextFreeHandle(), 1);
+}
+
+TEST_F(TrackScanTest, ReadFailureAbandonsTheScanQuietly) {
+  const std::string path = MakeTrack(kExample);
+  io.Fail(HostCall::kPread, 1, EIO);
+  Open(path);
+  EXPECT_TRUE(window.list.empty());
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(window.caption, "Quorvel Editor");
+  EXPECT_FALSE(window.busy);
+  EXPECT_EQ(files.NextFreeHandle(), 1);
+}
+
+TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
+  Open(MakeTrack(std::string(40000, 'x') + "\0a.jam\0"s + kTrailer));
+  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam"}));
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(window.caption, "Quorvel Editor");
+  EXPECT_EQ(state().bytesSeen, 32767);
+}
+
+TEST_F(TrackScanTest, ListsANameOfAlmostTheWholeScanLength) {
+  const std::string longName = std::string(32000, 'n') + ".jam";
+  Open(MakeTrack(kBody + longName + "\0"s + kTrailer));
+  EXPECT_EQ(window.list, (std::vector<std::string>{longName}));
+}
+
+}  // namespace
+}  // namespace quorvel::testing

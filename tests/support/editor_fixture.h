@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/editor_state.h"
+#include "core/name_editing.h"
+#include "core/tail_write_back.h"
+#include "core/track_scan.h"
+#include "support/failing_host_io.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+
+namespace quorvel::testing {
+
+// An editor on a fake window and real files in a fresh folder.
+class EditorTest : public ::testing::Test {
+ protected:
+  std::string MakeTrack(const std::string& bytes, const std::string& name = "track.DAT") {
+    const std::string path = dir.Path(name);
+    WriteBytes(path, bytes);
+    return path;
+  }
+  void Open(const std::string& path) {
+    window.dialogAnswers.push_back(path);
+    OpenTrack(editor);
+  }
+  void Edit(int index, const std::string& name) {
+    window.Select(index);
+    SelectName(editor);
+    window.nameField = name;
+    UpdateName(editor);
+  }
+  EditorState& state() { return editor.state; }
+
+  TempDir dir;
+  FailingHostIo io;
+  FileServices files{io};
+  FakeWindow window;
+  Editor editor{window, files};
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "fileaccess/host_io.h"
+
+namespace quorvel::testing {
+
+enum class HostCall { kOpen, kStat, kFstat, kPread, kPwrite, kFtruncate, kFsync, kClose, kCount };
+
+// The real host calls, except those chosen to fail.
+class FailingHostIo : public PosixHostIo {
+ public:
+  // The nth call of `call` from now on fails with `error`, and so do the `times - 1` after it.
+  void Fail(HostCall call, int nth, int error, int times = 1);
+  // How many calls of `call` were made so far.
+  int Count(HostCall call) const { return Slot(call).made; }
+
+  int Open(const char* path, int flags, mode_t mode) override;
+  int Stat(const char* path, struct stat* info) override;
+  int Fstat(int fd, struct stat* info) override;
+  ssize_t Pread(int fd, void* buffer, size_t count, off_t offset) override;
+  ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) override;
+  int Ftruncate(int fd, off_t length) override;
+  int Fsync(int fd) override;
+  int Close(int fd) override;
+
+ private:
+  struct Plan {
+    int made = 0;
+    int failFrom = 0;  // 0: never
+    int failUntil = 0;
+    int error = 0;
+  };
+  Plan& Slot(HostCall call) { return plans_[static_cast<std::size_t>(call)]; }
+  const Plan& Slot(HostCall call) const { return plans_[static_cast<std::size_t>(call)]; }
+  // Counts the call; true (with errno set) when it is to fail.
+  bool Fails(HostCall call);
+
+  std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/window_port.h"
+
+namespace quorvel::testing {
+
+struct MessageCall {
+  std::string text;
+  int16_t flags = 0;
+  std::optional<std::string> title;
+  friend bool operator==(const MessageCall&, const MessageCall&) = default;
+};
+
+void PrintTo(const MessageCall& call, std::ostream* out);
+
+// A window that records what the logic does to it and answers dialogs from a script.
+class FakeWindow : public WindowPort {
+ public:
+  // Script: paths the open-file dialog returns (nullopt cancels), and message box answers.
+  // Without a scripted answer a box answers OK, or Cancel where it offers Retry.
+  std::deque<std::optional<std::string>> dialogAnswers;
+  std::deque<int16_t> messageAnswers;
+
+  // What the window shows.
+  std::vector<std::string> list;
+  int selected = -1;
+  std::string nameField;
+  std::string difference = "0";
+  std::string caption = "Quorvel Editor";
+  bool saveEnabled = false;
+  bool updateVisible = false;
+  bool busy = false;
+  bool nameFieldFocused = false;
+  std::string trackPath;
+  std::vector<MessageCall> messages;
+  std::vector<std::string> filters;
+  std::vector<std::string> calls;  // operation names in order, for ordering checks
+
+  // A user's click on an entry.
+  void Select(int index) { selected = index; }
+
+  void AskTrackFile(const std::string& filter) override;
+  std::string TrackPath() override { return trackPath; }
+  void SetBusy(bool on) override;
+  void SetCaption(const std::string& text) override;
+  int16_t ShowMessage(const std::string& text, int16_t flags,
+                      const std::optional<std::string>& title) override;
+  void ListInsert(const std::string& text, int16_t index) override;
+  void ListRemove(int16_t index) override;
+  std::string ListItem(int16_t index) override;
+  std::string ListSelectedText() override;
+  int16_t ListSelectedIndex() override { return static_cast<int16_t>(selected); }
+  std::string NameFieldText() override { return nameField; }
+  void SetNameFieldText(const std::string& text) override;
+  void FocusNameField() override;
+  void SetDifferenceText(const std::string& text) override;
+  void SetSaveEnabled(bool on) override;
+  void SetUpdateVisible(bool on) override;
+};
+
+}  // namespace quorvel::testing
