@@ -1,0 +1,13 @@
+#include "ui/classic_layout.h"
+
+namespace quorvel::ui {
+
+QFont ClassicFont(double points, bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace quorvel::ui

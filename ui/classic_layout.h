@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+namespace quorvel::ui {
+
+// Layouts are designed in twips; 15 twips are one pixel at 96 dots per inch, and Qt scales
+// pixels on screens of higher density.
+constexpr int Px(int twips) {
+  return twips / 15;
+}
+
+inline QRect TwipsRect(int left, int top, int width, int height) {
+  return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+// The closest sans-serif we ship for the classic dialog font, at the given size.
+QFont ClassicFont(double points, bool bold);
+
+// The title of message boxes that bring none of their own.
+inline constexpr const char* kApplicationTitle = "QUORVEL";
+
+}  // namespace quorvel::ui

@@ -1,0 +1,297 @@
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include "core/failure.h"
+#include "core/name_editing.h"
+#include "core/tail_write_back.h"
+#include "core/track_scan.h"
+#include "ui/app_windows.h"
+#include "ui/classic_layout.h"
+#include "ui/message_box.h"
+
+namespace quorvel::ui {
+namespace {
+
+constexpr int kNameFieldTypingLimit = 256;
+constexpr int kDifferenceTypingLimit = 1000;
+constexpr int16_t kInvalidIndex = 381;
+
+QString FromBytes(const std::string& text) {
+  return QString::fromUtf8(text);
+}
+std::string ToBytes(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+// "Description|pattern|Description|pattern" as Qt's name filters, "Description (pattern)".
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = FromBytes(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString pattern = QStringLiteral("(%1)").arg(parts[i + 1]);
+    filters << (parts[i].endsWith(pattern) ? parts[i] : parts[i] + QLatin1Char(' ') + pattern);
+  }
+  return filters;
+}
+
+// Qt reads "[*]" in a window title as the modified-document marker; doubled, it stays literal.
+QString LiteralTitle(const QString& text) {
+  QString title = text;
+  return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+void Place(QWidget* widget, const char* name, const QRect& geometry) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(geometry);
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Quorvel Editor"));
+  auto* client = new QWidget(this);
+  client->setFixedSize(Px(8055), Px(5310));
+  client->setFont(ClassicFont(8.25, true));
+  setCentralWidget(client);
+  BuildControls(client);
+  BuildMenus();
+  SetTabOrder();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  move(Px(960), Px(1260));
+  nameField_->setFocus();
+}
+
+void Form1::BuildControls(QWidget* client) {
+  list_ = new QListWidget(client);
+  Place(list_, "List1", TwipsRect(360, 240, 3495, 4740));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setAccessibleName(tr("Jam names"));
+  connect(list_, &QListWidget::itemSelectionChanged, this, &Form1::OnListSelectionChanged);
+
+  nameField_ = new QLineEdit(client);
+  Place(nameField_, "FieldBoxes(0)", TwipsRect(4200, 3120, 3615, 375));
+  nameField_->setAlignment(Qt::AlignRight);
+  nameField_->setMaxLength(kNameFieldTypingLimit);
+  nameField_->setFont(ClassicFont(9.75, true));
+  nameField_->setAccessibleName(tr("Jam name"));
+  // The typing limit binds the user only; a longer text from the list widens it until shortened.
+  connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (text.size() <= kNameFieldTypingLimit)
+      nameField_->setMaxLength(kNameFieldTypingLimit);
+  });
+
+  difference_ = new QLineEdit(QStringLiteral("0"), client);
+  Place(difference_, "FieldBoxes(1)", TwipsRect(6480, 3720, 855, 375));
+  difference_->setFrame(false);
+  difference_->setReadOnly(true);
+  difference_->setAlignment(Qt::AlignRight);
+  difference_->setMaxLength(kDifferenceTypingLimit);
+  difference_->setFont(ClassicFont(9.75, true));
+  QPalette buttonFace = difference_->palette();
+  buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
+  difference_->setPalette(buttonFace);
+  difference_->setAccessibleName(tr("String Difference"));
+
+  differenceLabel_ = new QLabel(tr("String Difference"), client);
+  Place(differenceLabel_, "label1", TwipsRect(4560, 3720, 1695, 375));
+  differenceLabel_->setTextFormat(Qt::PlainText);
+  differenceLabel_->setBuddy(difference_);
+
+  update_ = new QPushButton(tr("Update"), client);
+  Place(update_, "AggButton", TwipsRect(5160, 4440, 1695, 495));
+  update_->setAutoDefault(false);
+  update_->setVisible(false);
+  connect(update_, &QPushButton::clicked, this, [this] { Run(&UpdateName); });
+
+  title_ = new QLabel(QStringLiteral("Ostrel Quorvel Editor V 1.1"), client);
+  Place(title_, "Label2", TwipsRect(4305, 2400, 3405, 300));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setFont(ClassicFont(12, true));
+  QPalette blue = title_->palette();
+  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  title_->setPalette(blue);
+  title_->adjustSize();
+
+  picture_ = new QLabel(client);
+  Place(picture_, "Picture1", TwipsRect(4320, 240, 3375, 1815));
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  picture_->setPixmap(QPixmap(QStringLiteral(":/picture.bmp")));
+  picture_->setAccessibleName(tr("Picture"));
+}
+
+void Form1::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  QAction* open = file->addAction(tr("&Open Track"));
+  open->setObjectName(QStringLiteral("mnuOpen"));
+  connect(open, &QAction::triggered, this, [this] { Run(&OpenTrack); });
+  save_ = file->addAction(tr("&Save Track"));
+  save_->setObjectName(QStringLiteral("mnuSave"));
+  save_->setEnabled(false);
+  connect(save_, &QAction::triggered, this, [this] { Run(&SaveTrack); });
+  QAction* end = file->addAction(tr("&End"));
+  end->setObjectName(QStringLiteral("mnuEnd"));
+  connect(end, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* about = menuBar()->addMenu(tr("&?"));
+  about->setObjectName(QStringLiteral("mnuInf"));
+  QAction* info = about->addAction(tr("&Info"));
+  info->setObjectName(QStringLiteral("mnuInfo"));
+  connect(info, &QAction::triggered, this, [] { ShowAboutWindow(); });
+}
+
+void Form1::SetTabOrder() {
+  setTabOrder(nameField_, list_);
+  setTabOrder(list_, update_);
+  setTabOrder(update_, difference_);
+}
+
+void Form1::Run(void (*command)(Editor&)) {
+  try {
+    command(editor_);
+  } catch (const Failure& failure) {
+    ShowMessage(failure.what(), message_box::kExclamation, std::nullopt);
+  }
+}
+
+void Form1::OnListSelectionChanged() {
+  if (changingListFromCode_ || ListSelectedIndex() < 0)
+    return;
+  Run(&SelectName);
+}
+
+void Form1::AskTrackFile(const std::string& filter) {
+  // Qt's own dialog matches patterns regardless of case, so "*.DAT" also lists "a.dat".
+  QFileDialog dialog(this);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(NameFilters(filter));
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (!trackPath_.isEmpty()) {
+    const QFileInfo last(trackPath_);
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
+  }
+  const bool busy = busy_;
+  if (busy)
+    SetBusy(false);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (busy)
+    SetBusy(true);
+  if (!chosen)
+    throw Failure(failure_code::kCancelled);
+  trackPath_ = dialog.selectedFiles().constFirst();
+}
+
+std::string Form1::TrackPath() {
+  return ToBytes(trackPath_);
+}
+
+void Form1::SetBusy(bool busy) {
+  if (busy == busy_)
+    return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void Form1::SetCaption(const std::string& caption) {
+  setWindowTitle(LiteralTitle(FromBytes(caption)));
+}
+
+int16_t Form1::ShowMessage(const std::string& text, int16_t flags,
+                           const std::optional<std::string>& title) {
+  // The pointer is the user's again while a question waits for the answer.
+  const bool busy = busy_;
+  if (busy)
+    SetBusy(false);
+  const int16_t answer =
+      ShowMessageBox(this, FromBytes(text), flags,
+                     title ? FromBytes(*title) : QString::fromLatin1(kApplicationTitle));
+  if (busy)
+    SetBusy(true);
+  return answer;
+}
+
+void Form1::ListInsert(const std::string& text, int16_t index) {
+  if (index < 0 || index > list_->count())
+    throw Failure(kInvalidIndex);
+  QScopedValueRollback fromCode(changingListFromCode_, true);
+  list_->insertItem(index, FromBytes(text));
+}
+
+void Form1::ListRemove(int16_t index) {
+  if (index < 0 || index >= list_->count())
+    throw Failure(kInvalidIndex);
+  QScopedValueRollback fromCode(changingListFromCode_, true);
+  delete list_->takeItem(index);
+}
+
+std::string Form1::ListItem(int16_t index) {
+  if (index < -1 || index >= list_->count())
+    throw Failure(kInvalidIndex);
+  QScopedValueRollback fromCode(changingListFromCode_, true);
+  if (index < 0) {
+    list_->clearSelection();
+    list_->setCurrentRow(-1);
+    return {};
+  }
+  list_->setCurrentRow(index);
+  return ToBytes(list_->item(index)->text());
+}
+
+std::string Form1::ListSelectedText() {
+  const int index = ListSelectedIndex();
+  return index < 0 ? std::string() : ToBytes(list_->item(index)->text());
+}
+
+int16_t Form1::ListSelectedIndex() {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  return selected.isEmpty() ? int16_t{-1} : static_cast<int16_t>(list_->row(selected.front()));
+}
+
+std::string Form1::NameFieldText() {
+  return ToBytes(nameField_->text());
+}
+
+void Form1::SetNameFieldText(const std::string& text) {
+  const QString value = FromBytes(text);
+  nameField_->setMaxLength(std::max<int>(kNameFieldTypingLimit, static_cast<int>(value.size())));
+  nameField_->setText(value);
+}
+
+void Form1::FocusNameField() {
+  nameField_->setFocus();
+}
+
+void Form1::SetDifferenceText(const std::string& text) {
+  difference_->setText(FromBytes(text));
+}
+
+void Form1::SetSaveEnabled(bool enabled) {
+  save_->setEnabled(enabled);
+}
+
+void Form1::SetUpdateVisible(bool visible) {
+  update_->setVisible(visible);
+}
+
+}  // namespace quorvel::ui

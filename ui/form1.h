@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "core/editor_state.h"
+#include "core/window_port.h"
+#include "fileaccess/file_services.h"
+#include "fileaccess/host_io.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace quorvel::ui {
+
+// The working window: the list of jam names, the name field, Update, the difference read-out and
+// the menus. It holds no editing logic: each event runs one command of the core, and the core
+// acts on the window through the WindowPort operations below.
+class Form1 : public QMainWindow, public WindowPort {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+  void AskTrackFile(const std::string& filter) override;
+  std::string TrackPath() override;
+  void SetBusy(bool busy) override;
+  void SetCaption(const std::string& caption) override;
+  int16_t ShowMessage(const std::string& text, int16_t flags,
+                      const std::optional<std::string>& title) override;
+  void ListInsert(const std::string& text, int16_t index) override;
+  void ListRemove(int16_t index) override;
+  std::string ListItem(int16_t index) override;
+  std::string ListSelectedText() override;
+  int16_t ListSelectedIndex() override;
+  std::string NameFieldText() override;
+  void SetNameFieldText(const std::string& text) override;
+  void FocusNameField() override;
+  void SetDifferenceText(const std::string& text) override;
+  void SetSaveEnabled(bool enabled) override;
+  void SetUpdateVisible(bool visible) override;
+
+ private:
+  void BuildControls(QWidget* client);
+  void BuildMenus();
+  void SetTabOrder();
+  // Runs one command; a failure that reaches the window becomes a message, never a crash.
+  void Run(void (*command)(Editor&));
+  void OnListSelectionChanged();
+
+  PosixHostIo io_;
+  FileServices files_{io_};
+  Editor editor_{*this, files_};
+
+  QListWidget* list_ = nullptr;
+  QLineEdit* nameField_ = nullptr;
+  QLineEdit* difference_ = nullptr;
+  QLabel* differenceLabel_ = nullptr;
+  QPushButton* update_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* picture_ = nullptr;
+  QAction* save_ = nullptr;
+
+  QString trackPath_;
+  bool busy_ = false;
+  bool changingListFromCode_ = false;
+};
+
+}  // namespace quorvel::ui

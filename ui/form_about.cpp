@@ -1,0 +1,82 @@
+#include "ui/form_about.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/app_windows.h"
+#include "ui/classic_layout.h"
+
+namespace quorvel::ui {
+namespace {
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setGeometry(geometry);
+  return label;
+}
+
+}  // namespace
+
+FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("FormAbout"));
+  setWindowTitle(tr("About Quorvel Editor V 1.1"));
+  setFixedSize(Px(6075), Px(3960));
+  move(Px(1770), Px(1830));
+
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("Picture1"));
+  picture->setGeometry(TwipsRect(360, 360, 495, 495));
+  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  picture->setPixmap(QIcon(QStringLiteral(":/quorvel.ico")).pixmap(32, 32));
+  picture->setAutoFillBackground(true);
+  QPalette windowColours = picture->palette();
+  windowColours.setColor(QPalette::Window, windowColours.color(QPalette::Base));
+  windowColours.setColor(QPalette::WindowText, windowColours.color(QPalette::Text));
+  picture->setPalette(windowColours);
+  picture->setFocusPolicy(Qt::StrongFocus);
+  picture->setAccessibleName(tr("Quorvel Editor icon"));
+
+  QLabel* name = AddLabel(this, "Label1", tr("Quorvel Editor"), TwipsRect(1200, 360, 1335, 255));
+  name->setAutoFillBackground(true);
+  QPalette grey = name->palette();
+  grey.setColor(QPalette::Window, QColor(192, 192, 192));
+  grey.setColor(QPalette::WindowText, grey.color(QPalette::Text));
+  name->setPalette(grey);
+  AddLabel(this, "Label2", tr("For Windows 95"), TwipsRect(1200, 720, 1575, 255));
+  AddLabel(this, "Label3", tr("Written by Ostrel"), TwipsRect(1200, 1080, 2655, 255));
+  AddLabel(this, "Label4", QStringLiteral("15/01/1998"), TwipsRect(1200, 1440, 975, 255));
+
+  auto* rule = new QFrame(this);
+  rule->setObjectName(QStringLiteral("Frame1"));
+  rule->setGeometry(TwipsRect(1200, 1800, 4335, 135));
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+
+  QLabel* disclaimer = AddLabel(
+      this, "Label5",
+      tr("The authors take no responsibility for any damage that this program or its use may "
+         "cause to your computer or to the data on it. Nobody may make money with it. You may "
+         "pass it on unchanged. Comments and suggestions are welcome: ostrel@example.org"),
+      TwipsRect(1200, 2160, 4335, 1215));
+  disclaimer->setWordWrap(true);
+  disclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* ok = new QPushButton(tr("OK"), this);
+  ok->setObjectName(QStringLiteral("Command1"));
+  ok->setGeometry(TwipsRect(4200, 3360, 1215, 375));
+  ok->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, [this] {
+    ShowMainWindow();
+    close();
+  });
+
+  setTabOrder(picture, ok);
+  picture->setFocus();
+}
+
+}  // namespace quorvel::ui
