@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/editor_fixture.h"
+#include "tools/track_generator.h"
 
 namespace quorvel::testing {
 namespace {
@@ -147,6 +148,17 @@ TEST_F(TrackScanTest, ListsANameOfAlmostTheWholeScanLength) {
   const std::string longName = std::string(32000, 'n') + ".jam";
   Open(MakeTrack(kBody + longName + "\0"s + kTrailer));
   EXPECT_EQ(window.list, (std::vector<std::string>{longName}));
+}
+
+TEST_F(TrackScanTest, GeneratedTracksListTheirNames) {
+  for (const uint32_t seed : {1u, 2u, 3u}) {
+    tools::TrackSpec spec;
+    spec.seed = seed;
+    spec.names = tools::MadeUpNames(40, seed);
+    Open(MakeTrack(tools::MakeTrackBytes(spec)));
+    EXPECT_EQ(window.list, spec.names) << seed;
+    EXPECT_TRUE(window.messages.empty()) << seed;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,304 @@
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "tests/ui/modal.h"
+#include "ui/app_windows.h"
+#include "ui/form1.h"
+#include "ui/form_about.h"
+
+using namespace std::string_literals;
+using quorvel::testing::ReadBytes;
+using quorvel::testing::WhenModal;
+using quorvel::testing::WriteBytes;
+using quorvel::ui::Form1;
+using quorvel::ui::FormAbout;
+using quorvel::ui::ShowMainWindow;
+
+namespace {
+
+const std::string kExample = "\x41"s + std::string(8, '\0') + "a.jam\0b\\c.jam\0\x01\x02\x03\x04"s;
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+  return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+QList<FormAbout*> AboutWindows() {
+  QList<FormAbout*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* about = qobject_cast<FormAbout*>(widget); about && about->isVisible()) {
+      windows << about;
+    }
+  }
+  return windows;
+}
+
+bool Lists(QFileDialog* dialog, const QString& name) {
+  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  if (!view)
+    return false;
+  for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+    if (view->model()->index(row, 0, view->rootIndex()).data().toString() == name)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class WindowsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Opens `path` through the real file dialog, checking that the dialog lists it.
+  void OpenThroughDialog(Form1& window, const QString& path) {
+    bool listed = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      const QFileInfo file(path);
+      dialog->setDirectory(file.absolutePath());
+      listed = QTest::qWaitFor([&] { return Lists(dialog, file.fileName()); }, 5000);
+      // A visible dialog's name field has the focus, so type into it as the user would.
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file.fileName());
+      QMetaObject::invokeMethod(dialog, listed ? "accept" : "reject");
+    });
+    Child<QAction>(window, "mnuOpen")->trigger();
+    QVERIFY2(listed, "the dialog must list the track file");
+  }
+
+ private slots:
+  void cleanup() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      widget->close();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(),
+                             QApplication::topLevelWidgets().end(), [](QWidget* w) {
+                               return qobject_cast<Form1*>(w) || qobject_cast<FormAbout*>(w);
+                             }));
+  }
+
+  void initialState() {
+    Form1& window = ShowMainWindow();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel Editor"));
+    QCOMPARE(window.centralWidget()->size(), QSize(537, 354));
+    QCOMPARE(Child<QListWidget>(window, "List1")->count(), 0);
+    QCOMPARE(Child<QListWidget>(window, "List1")->geometry(), QRect(24, 16, 233, 316));
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(name->geometry(), QRect(280, 208, 241, 25));
+    QCOMPARE(window.focusWidget(), name);
+    QCOMPARE(Child<QLineEdit>(window, "FieldBoxes(1)")->text(), QStringLiteral("0"));
+    QVERIFY(!Child<QPushButton>(window, "AggButton")->isVisible());
+    QVERIFY(!Child<QAction>(window, "mnuSave")->isEnabled());
+    for (const char* always : {"mnuOpen", "mnuEnd", "mnuInfo"}) {
+      QVERIFY(Child<QAction>(window, always)->isEnabled());
+    }
+    QCOMPARE(Child<QAction>(window, "mnuOpen")->text(), QStringLiteral("&Open Track"));
+    QCOMPARE(Child<QLabel>(window, "Label2")->text(),
+             QStringLiteral("Ostrel Quorvel Editor V 1.1"));
+    QVERIFY(!Child<QLabel>(window, "Picture1")->pixmap().isNull());
+
+    // Tab order: name field, list, Update (when shown), read-out.
+    Child<QPushButton>(window, "AggButton")->show();
+    QStringList order;
+    QWidget* widget = name;
+    do {
+      if (widget->focusPolicy() & Qt::TabFocus && widget->isVisible()) {
+        order << widget->objectName();
+      }
+      widget = widget->nextInFocusChain();
+    } while (widget != name);
+    QCOMPARE(order, (QStringList{"FieldBoxes(0)", "List1", "AggButton", "FieldBoxes(1)"}));
+  }
+
+  void wholeEditThroughTheWidgets() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("track.dat"));
+    WriteBytes(path.toStdString(), kExample);
+    Form1& window = ShowMainWindow();
+    OpenThroughDialog(window, path);
+
+    auto* list = Child<QListWidget>(window, "List1");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QStringLiteral("b\\c.jam"));
+    QCOMPARE(window.windowTitle(), path);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    QCOMPARE(name->text(), QStringLiteral("a.jam"));
+    auto* update = Child<QPushButton>(window, "AggButton");
+    QVERIFY(update->isVisible());
+
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("abcd.jam"));
+    QTest::mouseClick(update, Qt::LeftButton);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("abcd.jam"));
+    QCOMPARE(Child<QLineEdit>(window, "FieldBoxes(1)")->text(), QStringLiteral("3"));
+    QAction* save = Child<QAction>(window, "mnuSave");
+    QVERIFY(save->isEnabled());
+
+    save->trigger();
+    QCOMPARE(ReadBytes(path.toStdString()),
+             "\x41"s + std::string(7, '\0') + "\0abcd.jam\0b\\c.jam\0\x01\x02\x03\x04"s);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!update->isVisible());
+    QCOMPARE(name->text(), QString());
+
+    // The dialog starts on the path chosen last; cancelling it changes nothing.
+    QStringList offered;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      offered = dialog->selectedFiles();
+      dialog->reject();
+    });
+    Child<QAction>(window, "mnuOpen")->trigger();
+    QCOMPARE(offered, QStringList{path});
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(window.windowTitle(), path);
+  }
+
+  void messageBoxes_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("press");  // a button's text, "Escape" or "Close"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<bool>("exclamation");
+    QTest::newRow("ok") << 0 << "OK" << 1 << 1 << false;
+    QTest::newRow("ok escape") << 0 << "Escape" << 1 << 1 << false;
+    QTest::newRow("ok-cancel ok") << 1 << "OK" << 1 << 2 << false;
+    QTest::newRow("ok-cancel cancel") << 1 << "Cancel" << 2 << 2 << false;
+    QTest::newRow("ok-cancel escape") << 1 << "Escape" << 2 << 2 << false;
+    QTest::newRow("ok-cancel closed") << 1 << "Close" << 2 << 2 << false;
+    QTest::newRow("exclamation ok") << 48 << "OK" << 1 << 1 << true;
+    QTest::newRow("exclamation ok-cancel") << 49 << "Cancel" << 2 << 2 << true;
+    QTest::newRow("retry") << 53 << "Retry" << 4 << 2 << true;
+    QTest::newRow("retry cancel") << 53 << "Cancel" << 2 << 2 << true;
+    QTest::newRow("retry escape") << 53 << "Escape" << 2 << 2 << true;
+  }
+
+  void messageBoxes() {
+    QFETCH(int, flags);
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QFETCH(int, buttons);
+    QFETCH(bool, exclamation);
+    Form1& window = ShowMainWindow();
+    QString title;
+    int shown = -1;
+    bool modal = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      title = box->windowTitle();
+      shown = static_cast<int>(box->buttons().size());
+      icon = box->icon();
+      modal = box->windowModality() == Qt::ApplicationModal;
+      if (press == "Escape") {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else if (press == "Close") {
+        box->close();
+      } else {
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text().remove('&') == press)
+            button->click();
+        }
+      }
+    });
+    QCOMPARE(window.ShowMessage("text", static_cast<int16_t>(flags), std::nullopt), answer);
+    QCOMPARE(title, QStringLiteral("QUORVEL"));
+    QCOMPARE(shown, buttons);
+    QCOMPARE(icon, exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    QVERIFY(modal);
+  }
+
+  void messageBoxWithItsOwnTitle() {
+    Form1& window = ShowMainWindow();
+    QString title;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      title = box->windowTitle();
+      box->accept();
+    });
+    window.ShowMessage("Disco pieno.", 48, "Errore del file");
+    QCOMPARE(title, QStringLiteral("Errore del file"));
+  }
+
+  void lifecycle() {
+    QPointer<Form1> first = &ShowMainWindow();
+    first->SetCaption("kept");
+    Child<QAction>(*first, "mnuInfo")->trigger();
+    Child<QAction>(*first, "mnuInfo")->trigger();
+    QCOMPARE(AboutWindows().size(), 1);
+
+    // OK while the main window is open brings that same window forward.
+    QPointer<FormAbout> about = AboutWindows().front();
+    QTest::mouseClick(Child<QPushButton>(*about, "Command1"), Qt::LeftButton);
+    QTRY_VERIFY(about.isNull());
+    QCOMPARE(&ShowMainWindow(), first.data());
+    QCOMPARE(first->windowTitle(), QStringLiteral("kept"));
+
+    // End closes only the main window; OK then brings up a new one in the initial state.
+    Child<QAction>(*first, "mnuInfo")->trigger();
+    about = AboutWindows().front();
+    first->SetSaveEnabled(true);
+    Child<QAction>(*first, "mnuEnd")->trigger();
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(about->isVisible());
+    QTest::mouseClick(Child<QPushButton>(*about, "Command1"), Qt::LeftButton);
+    QTRY_VERIFY(about.isNull());
+    Form1& second = ShowMainWindow();
+    QCOMPARE(second.windowTitle(), QStringLiteral("Quorvel Editor"));
+    QVERIFY(!Child<QAction>(second, "mnuSave")->isEnabled());
+    QCOMPARE(Child<QListWidget>(second, "List1")->count(), 0);
+  }
+
+  void markupIsShownLiterally() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TRACK.DAT"));
+    WriteBytes(path.toStdString(), kExample);
+    Form1& window = ShowMainWindow();
+    OpenThroughDialog(window, path);
+    auto* list = Child<QListWidget>(window, "List1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("<b>x.jam"));
+
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      text = label->text();
+      format = label->textFormat();
+      box->accept();
+    });
+    QTest::mouseClick(Child<QPushButton>(window, "AggButton"), Qt::LeftButton);
+    QCOMPARE(text, QStringLiteral("The string <b>x.jam is wrong."));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("a.jam"));
+  }
+};
+
+int main(int argc, char* argv[]) {
+  // Keep the file dialog's remembered state out of the user's home folder.
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  WindowsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "windows_test.moc"
