@@ -242,7 +242,13 @@ void Form1::ListRemove(int16_t index) {
   if (index < 0 || index >= list_->count())
     throw Failure(kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
+  const bool wasSelected = list_->item(index)->isSelected();
   delete list_->takeItem(index);
+  // Qt would move the selection to a neighbour; the removed entry's selection goes with it.
+  if (wasSelected) {
+    list_->clearSelection();
+    list_->setCurrentRow(-1);
+  }
 }
 
 std::string Form1::ListItem(int16_t index) {

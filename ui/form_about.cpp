@@ -25,6 +25,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("FormAbout"));
   setWindowTitle(tr("About Quorvel Editor V 1.1"));
+  setFont(ClassicFont(8.25, false));
   setFixedSize(Px(6075), Px(3960));
   move(Px(1770), Px(1830));
 
@@ -59,9 +60,9 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   QLabel* disclaimer = AddLabel(
       this, "Label5",
-      tr("The authors take no responsibility for any damage that this program or its use may "
-         "cause to your computer or to the data on it. Nobody may make money with it. You may "
-         "pass it on unchanged. Comments and suggestions are welcome: ostrel@example.org"),
+      tr("The authors accept no responsibility for any damage this program or its use may "
+         "cause to your computer or to its data. Nobody may make money with it. You may pass it "
+         "on unchanged. Comments and suggestions are welcome: ostrel@example.org"),
       TwipsRect(1200, 2160, 4335, 1215));
   disclaimer->setWordWrap(true);
   disclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -144,6 +144,7 @@ class WindowsTest : public QObject {
     QTest::keyClicks(name, QStringLiteral("abcd.jam"));
     QTest::mouseClick(update, Qt::LeftButton);
     QCOMPARE(list->item(0)->text(), QStringLiteral("abcd.jam"));
+    QVERIFY2(list->selectedItems().isEmpty(), "no other entry may look selected");
     QCOMPARE(Child<QLineEdit>(window, "FieldBoxes(1)")->text(), QStringLiteral("3"));
     QAction* save = Child<QAction>(window, "mnuSave");
     QVERIFY(save->isEnabled());
