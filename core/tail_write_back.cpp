@@ -60,7 +60,11 @@ void PutTail(Editor& editor, const std::string& bytes) {
 bool Unchanged(Editor& editor, const TailSnapshot& before) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
-  return files.Identity(handle) == before.identity && files.FileSize(handle) == before.length &&
+  if (!(files.Identity(handle) == before.identity))
+    return false;
+  if (!before.bytesKnown)
+    return true;
+  return files.FileSize(handle) == before.length &&
          files.ReadBytes(handle, editor.state.firstNamePos - 2,
                          static_cast<int64_t>(before.bytes.size())) == before.bytes;
 }
@@ -74,15 +78,16 @@ void WriteTail(Editor& editor, const std::string& tail, int64_t oldLength) {
   editor.files.Flush(editor.state.fileNum);
 }
 
-bool Restore(Editor& editor, const TailSnapshot& before) {
+bool Restore(Editor& editor, TailSnapshot& before) {
   try {
     PutTail(editor, before.bytes);
     editor.files.SetFileLength(editor.state.fileNum, before.length);
     editor.files.Flush(editor.state.fileNum);
     return true;
   } catch (const Failure& failure) {
+    before.bytesKnown = false;
     Tell(editor, "The file " + editor.origin.path + " may be damaged: " + failure.what() +
-                     ". The names weren't saved.");
+                     ". The names weren't saved; saving again may mend it.");
     return false;
   }
 }
@@ -102,7 +107,7 @@ bool WriteBack(Editor& editor, const std::string& tail) {
                      "weren't saved.");
     return false;
   }
-  const TailSnapshot& before = *editor.origin.tail;
+  TailSnapshot& before = *editor.origin.tail;
   if (s.firstNamePos - 2 + static_cast<int64_t>(tail.size()) >
       std::numeric_limits<int32_t>::max()) {
     throw Failure(failure_code::kOverflow, "the file would grow too long");
@@ -127,7 +132,7 @@ bool WriteBack(Editor& editor, const std::string& tail) {
   for (;;) {
     try {
       WriteTail(editor, tail, before.length);
-      editor.origin.tail = TailSnapshot{before.identity, s.bytePos, tail};
+      editor.origin.tail = TailSnapshot{before.identity, s.bytePos, tail, true};
       return true;
     } catch (const Failure& failure) {
       if (!Restore(editor, before) || !ReportFailure(editor, failure))

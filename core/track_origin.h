@@ -14,6 +14,9 @@ struct TailSnapshot {
   FileIdentity identity;
   int64_t length = 0;
   std::string bytes;  // from the leading separator to the end of the file
+  // False after a save could neither finish nor undo its writes: the tail then holds some of our
+  // own bytes, and only the file's identity can still be checked.
+  bool bytesKnown = true;
 };
 
 // The file whose scan last filled the list: the only file Save may write into.

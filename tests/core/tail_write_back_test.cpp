@@ -192,8 +192,13 @@ TEST_F(WriteBackTest, FailedRestoreSaysTheFileMayBeDamaged) {
   SaveTrack(editor);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, "The file " + path + " may be damaged: " + std::strerror(EIO) +
-                                         ". The names weren't saved.");
+                                         ". The names weren't saved; saving again may mend it.");
   ExpectEditsKept();
+
+  // Once the fault is gone, saving again writes the names over what the failed save left.
+  SaveTrack(editor);
+  EXPECT_EQ(ReadBytes(path), kSaved);
+  ExpectSaved();
 }
 
 TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
