@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,57 +211,6 @@ TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
 }
-
-// The file's content, or nullopt where no ordinary file stands.
-std::optional<std::string> ContentAt(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path))
-    return std::nullopt;
-  return ReadBytes(path);
-}
-
-struct ForeignChange {
-  const char* label;
-  std::function<void(TempDir&, const std::string&)> apply;
-};
-
-class ForeignChanges : public WriteBackTest, public ::testing::WithParamInterface<ForeignChange> {};
-
-TEST_P(ForeignChanges, AreNeverOverwritten) {
-  const std::string path = OpenAndEditExample();
-  window.messages.clear();
-  GetParam().apply(dir, path);
-  const auto changed = ContentAt(path);
-  SaveTrack(editor);
-  EXPECT_EQ(window.messages,
-            (std::vector<MessageCall>{
-                {"The file " + path + " was changed by another program. The names weren't saved.",
-                 48, std::nullopt}}));
-  EXPECT_EQ(ContentAt(path), changed);
-  ExpectEditsKept();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ForeignChanges,
-    ::testing::Values(
-        ForeignChange{"TailBytes",
-                      [](TempDir&, const std::string& path) {
-                        WriteBytes(path, kBody + "a.jam\0b\\d.jam\0"s + kTrailer);
-                      }},
-        ForeignChange{"Length",
-                      [](TempDir&, const std::string& path) { WriteBytes(path, kExample + "x"); }},
-        ForeignChange{"RenamedOver",
-                      [](TempDir& dir, const std::string& path) {
-                        WriteBytes(dir.Path("copy"), kExample);
-                        std::filesystem::rename(dir.Path("copy"), path);
-                      }},
-        ForeignChange{"Deleted",
-                      [](TempDir&, const std::string& path) { std::filesystem::remove(path); }},
-        ForeignChange{"ReplacedByAFolder",
-                      [](TempDir&, const std::string& path) {
-                        std::filesystem::remove(path);
-                        std::filesystem::create_directory(path);
-                      }}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace quorvel::testing

@@ -33,7 +33,11 @@ ssize_t FailingHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
   return Fails(HostCall::kPread) ? -1 : PosixHostIo::Pread(fd, buffer, count, offset);
 }
 ssize_t FailingHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
-  return Fails(HostCall::kPwrite) ? -1 : PosixHostIo::Pwrite(fd, buffer, count, offset);
+  if (Fails(HostCall::kPwrite))
+    return -1;
+  if (writeLimit_ != 0 && count > writeLimit_)
+    count = writeLimit_;
+  return PosixHostIo::Pwrite(fd, buffer, count, offset);
 }
 int FailingHostIo::Ftruncate(int fd, off_t length) {
   return Fails(HostCall::kFtruncate) ? -1 : PosixHostIo::Ftruncate(fd, length);

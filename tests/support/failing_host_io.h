@@ -14,6 +14,8 @@ class FailingHostIo : public PosixHostIo {
  public:
   // The nth call of `call` from now on fails with `error`, and so do the `times - 1` after it.
   void Fail(HostCall call, int nth, int error, int times = 1);
+  // From now on each write call writes at most `bytes` bytes, as a device may; 0 lifts the limit.
+  void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
   // How many calls of `call` were made so far.
   int Count(HostCall call) const { return Slot(call).made; }
 
@@ -39,6 +41,7 @@ class FailingHostIo : public PosixHostIo {
   bool Fails(HostCall call);
 
   std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
+  std::size_t writeLimit_ = 0;
 };
 
 }  // namespace quorvel::testing
