@@ -78,13 +78,14 @@ class WindowsTest : public QObject {
 
  private slots:
   void cleanup() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      widget->close();
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().begin(),
-                             QApplication::topLevelWidgets().end(), [](QWidget* w) {
-                               return qobject_cast<Form1*>(w) || qobject_cast<FormAbout*>(w);
-                             }));
+    for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();
+    const auto ourWindowsLeft = [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
+        return qobject_cast<Form1*>(widget) || qobject_cast<FormAbout*>(widget);
+      });
+    };
+    QTRY_VERIFY(!ourWindowsLeft());
   }
 
   void initialState() {
