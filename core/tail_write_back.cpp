@@ -107,6 +107,13 @@ bool WriteBack(Editor& editor, const std::string& tail) {
                      "weren't saved.");
     return false;
   }
+  // A trailer of ".jam" reads as a name of its own; writing it back would add that name again.
+  if (s.trailer == ".jam") {
+    Tell(editor, "The file " + path +
+                     " ends in \".jam\", so its last four bytes read as a name. The names weren't "
+                     "saved.");
+    return false;
+  }
   TailSnapshot& before = *editor.origin.tail;
   if (s.firstNamePos - 2 + static_cast<int64_t>(tail.size()) >
       std::numeric_limits<int32_t>::max()) {

@@ -121,6 +121,19 @@ TEST_F(WriteBackTest, RefusesAPrintableSeparator) {
   EXPECT_TRUE(window.saveEnabled);
 }
 
+TEST_F(WriteBackTest, RefusesATrailerThatReadsAsAName) {
+  const std::string original = kBody + "a.jam\0.jam"s;
+  const std::string path = MakeTrack(original);
+  Open(path);
+  ASSERT_EQ(window.list, (std::vector<std::string>{"a.jam", ".jam"}));
+  Edit(0, "ab.jam");
+  SaveTrack(editor);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages[0].text.find(path), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), original) << "saving would have added a second \".jam\"";
+  EXPECT_TRUE(window.saveEnabled);
+}
+
 // A fault at one host call of the save leaves the file as it was, tells the user once, keeps the
 // edits, and a second save succeeds once the fault is gone.
 struct SaveFault {

@@ -1,0 +1,149 @@
+// Open Track on arbitrary bytes, a few edits drawn from the input, then Save; the saved file must
+// rescan to exactly the edited names, and nothing before the leading separator may change.
+//
+// Input: the edits are drawn from the end of the input, the track file is what is left in front.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "core/name_editing.h"
+#include "core/naming_rules.h"
+#include "core/tail_write_back.h"
+#include "core/track_scan.h"
+#include "support/fake_window.h"
+#include "support/reference_scan.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using quorvel::testing::FakeWindow;
+using quorvel::testing::ReferenceScan;
+using quorvel::testing::ScanEnd;
+
+void Require(bool holds, const char* what) {
+  if (holds)
+    return;
+  std::fprintf(stderr, "round trip broken: %s\n", what);
+  std::abort();
+}
+
+// One folder for the whole run, removed when the fuzzer exits.
+struct FuzzFolder {
+  FuzzFolder()
+      : path(std::filesystem::temp_directory_path() /
+             ("quorvel-fuzz-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+const std::string& TrackPath() {
+  static const FuzzFolder folder;
+  static const std::string path = (folder.path / "TRACK.DAT").string();
+  return path;
+}
+
+struct Edit {
+  std::size_t index;
+  std::string name;
+};
+
+std::vector<Edit> DrawEdits(FuzzedDataProvider& input) {
+  // Mostly names that obey the rules, now and then one that does not.
+  static constexpr char kAlphabet[] = "abcdefgh12\\\\.:* ~\x7f\x01";
+  std::vector<Edit> edits(input.ConsumeIntegralInRange<std::size_t>(0, 3));
+  for (Edit& edit : edits) {
+    edit.index = input.ConsumeIntegral<uint8_t>();
+    const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 20);
+    for (std::size_t i = 0; i < length; ++i) {
+      edit.name += kAlphabet[input.ConsumeIntegralInRange<std::size_t>(0, sizeof kAlphabet - 2)];
+    }
+    if (!input.ConsumeBool())
+      edit.name += ".jam";
+  }
+  return edits;
+}
+
+std::vector<std::string> AsVector(const std::deque<std::string>& names) {
+  return {names.begin(), names.end()};
+}
+
+void CheckScan(const FakeWindow& window, const quorvel::EditorState& state,
+               const ReferenceScan& expected, bool emptyFile) {
+  Require(window.list == AsVector(expected.names), "listed names");
+  if (!expected.names.empty()) {
+    Require(state.firstNamePos == expected.firstNamePos, "first name position");
+    Require(state.separator == expected.separator, "separator");
+    Require(state.trailer == expected.trailer, "trailer");
+  }
+  const bool reported = !window.messages.empty();
+  Require(reported == (expected.end == ScanEnd::kNotATrack || emptyFile), "not-a-track message");
+  Require((window.caption == TrackPath()) == (expected.end == ScanEnd::kListed), "caption");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::vector<Edit> edits = DrawEdits(input);
+  const std::string original = input.ConsumeRemainingBytesAsString();
+  const std::string& path = TrackPath();
+  quorvel::testing::WriteBytes(path, original);
+
+  FakeWindow window;
+  quorvel::PosixHostIo io;
+  quorvel::FileServices files(io);
+  quorvel::Editor editor(window, files);
+  window.dialogAnswers.push_back(path);
+  quorvel::OpenTrack(editor);
+  const ReferenceScan scan = quorvel::testing::ScanTrackBytes(original);
+  CheckScan(window, editor.state, scan, original.empty());
+  Require(files.NextFreeHandle() == 1, "the file was left open");
+
+  std::vector<std::string> expected = window.list;
+  for (const Edit& edit : edits) {
+    if (expected.empty())
+      break;
+    const std::size_t index = edit.index % expected.size();
+    window.Select(static_cast<int>(index));
+    quorvel::SelectName(editor);
+    window.nameField = edit.name;
+    quorvel::UpdateName(editor);
+    if (quorvel::IsValidJamName(edit.name))
+      expected[index] = edit.name;
+  }
+  Require(window.list == expected, "edited names");
+  if (!window.saveEnabled)
+    return 0;
+
+  const std::size_t messagesBefore = window.messages.size();
+  quorvel::SaveTrack(editor);
+  const std::string saved = quorvel::testing::ReadBytes(path);
+  const std::size_t body = static_cast<std::size_t>(scan.firstNamePos) - 2;
+  Require(saved.compare(0, body, original, 0, body) == 0, "bytes before the leading separator");
+  if (window.messages.size() != messagesBefore) {
+    Require(saved == original, "a refused save changed the file");
+    return 0;
+  }
+  std::string tail = scan.separator;
+  for (const std::string& name : expected)
+    tail += name + scan.separator;
+  Require(saved == original.substr(0, body) + tail + scan.trailer, "saved bytes");
+  if (scan.end == ScanEnd::kListed) {
+    const ReferenceScan rescan = quorvel::testing::ScanTrackBytes(saved);
+    Require(rescan.end == ScanEnd::kListed, "the saved file is a track");
+    Require(AsVector(rescan.names) == expected, "the saved file rescans to the edited names");
+    Require(rescan.trailer == scan.trailer, "the trailer survives");
+  }
+  return 0;
+}
