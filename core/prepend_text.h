@@ -10,7 +10,11 @@ namespace quorvel {
 // backwards. Bytes live at the back of the buffer; the free room is in front of them.
 class PrependText {
  public:
-  void Prepend(char c);
+  void Prepend(char c) {
+    if (start_ == 0)
+      Grow();
+    buffer_[--start_] = c;
+  }
   void Assign(std::string_view text);
   void Clear() { start_ = buffer_.size(); }
 
@@ -26,6 +30,8 @@ class PrependText {
   }
 
  private:
+  void Grow();
+
   std::string buffer_;
   std::size_t start_ = 0;
 };

@@ -15,8 +15,8 @@ void ReadTailByte(Editor& editor) {
   EditorState& s = editor.state;
   if (s.fileNum == 0)
     return;
-  s.byteCell = editor.files.ReadRecord(s.fileNum, s.bytePos);
-  const char c = s.byteCell.at(0);
+  editor.files.ReadRecord(s.fileNum, s.bytePos, s.byteCell);
+  const char c = s.byteCell[0];
   if (IsPrintable(c)) {
     s.runText.Prepend(c);
     s.runStartPos = s.bytePos;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "fileaccess/host_failure.h"
@@ -11,7 +12,8 @@
 namespace quorvel {
 namespace {
 
-constexpr int64_t kReadBlock = 64 * 1024;
+constexpr int64_t kFirstReadBlock = 8 * 1024;
+constexpr int64_t kLargestReadBlock = 64 * 1024;
 constexpr std::size_t kMaxPendingBytes = 1024 * 1024;
 
 bool ForbidsWriting(int error) {
@@ -38,13 +40,24 @@ bool AddressesRecords(int16_t mode) {
   return mode == file_mode::kRecords || mode == file_mode::kBinary;
 }
 
+bool ValidHandle(int16_t handle) {
+  return handle >= 1 && handle <= FileServices::kHighestHandle;
+}
+
+// Kept out of line, so the checks on the per-byte path stay small.
+[[noreturn, gnu::cold, gnu::noinline]] void Fail(int16_t code) {
+  throw Failure(code);
+}
+
 }  // namespace
 
 FileServices::FileServices(HostIo& io) : io_(io) {}
 
 FileServices::~FileServices() {
-  for (auto& [handle, entry] : open_)
-    io_.Close(entry.fd);
+  for (const auto& entry : open_) {
+    if (entry)
+      io_.Close(entry->fd);
+  }
 }
 
 std::string FileServices::FindFile(const std::string& path) {
@@ -63,7 +76,7 @@ std::string FileServices::FindFile(const std::string& path) {
 
 int16_t FileServices::NextFreeHandle() const {
   for (int16_t handle = 1; handle <= kHighestHandle; ++handle) {
-    if (!open_.contains(handle))
+    if (!open_[handle])
       return handle;
   }
   throw Failure(failure_code::kTooManyFiles);
@@ -71,9 +84,9 @@ int16_t FileServices::NextFreeHandle() const {
 
 void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handle,
                             int16_t recordLength) {
-  if (handle < 1 || handle > kHighestHandle)
+  if (!ValidHandle(handle))
     throw Failure(failure_code::kBadFileNameOrNumber);
-  if (open_.contains(handle))
+  if (open_[handle])
     throw Failure(failure_code::kFileAlreadyOpen);
   const int flags = OpenFlags(mode);
   if (mode == file_mode::kRecords && recordLength < 1) {
@@ -90,21 +103,29 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   }
   if (entry.fd < 0)
     throw HostFailure(errno);
-  open_.emplace(handle, std::move(entry));
+  // One look at the open file gives its identity, and its size until something is written.
+  struct stat info {};
+  if (io_.Fstat(entry.fd, &info) != 0) {
+    const int error = errno;
+    io_.Close(entry.fd);
+    throw HostFailure(error);
+  }
+  entry.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  entry.knownSize = info.st_size;
+  open_[handle] = std::move(entry);
 }
 
 FileServices::OpenEntry& FileServices::Entry(int16_t handle) {
-  auto found = open_.find(handle);
-  if (found == open_.end())
-    throw Failure(failure_code::kBadFileNameOrNumber);
-  return found->second;
+  if (!ValidHandle(handle) || !open_[handle])
+    Fail(failure_code::kBadFileNameOrNumber);
+  return *open_[handle];
 }
 
 int64_t FileServices::RecordOffset(const OpenEntry& entry, int32_t record) const {
   if (!AddressesRecords(entry.mode))
-    throw Failure(failure_code::kBadFileMode);
+    Fail(failure_code::kBadFileMode);
   if (record < 1)
-    throw Failure(failure_code::kBadRecordNumber);
+    Fail(failure_code::kBadRecordNumber);
   return (static_cast<int64_t>(record) - 1) * entry.recordLength;
 }
 
@@ -116,15 +137,19 @@ void FileServices::CheckWritable(const OpenEntry& entry) const {
 }
 
 void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
-  // Centred on the request, so a scan in either direction is served by few reads.
-  const int64_t start = std::max<int64_t>(0, offset - (kReadBlock - count) / 2);
-  std::string block(static_cast<std::size_t>(std::max(kReadBlock, count)), '\0');
+  // Mostly before the request, since the scan reads backwards; a reader going forwards still
+  // gets an eighth of each block.
+  entry.nextBlockSize = std::clamp(entry.nextBlockSize * 2, kFirstReadBlock, kLargestReadBlock);
+  const int64_t size = std::max(entry.nextBlockSize, count);
+  const int64_t start = std::max<int64_t>(0, std::min(offset, offset + count - size * 7 / 8));
+  auto block = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
   // Stops at the first short read that covers the request: the end of the file is near.
-  const auto needed = static_cast<std::size_t>(offset + count - start);
-  std::size_t filled = 0;
+  const int64_t needed = offset + count - start;
+  int64_t filled = 0;
   while (filled < needed) {
-    const ssize_t got = io_.Pread(entry.fd, block.data() + filled, block.size() - filled,
-                                  static_cast<off_t>(start + static_cast<int64_t>(filled)));
+    const ssize_t got =
+        io_.Pread(entry.fd, block.get() + filled, static_cast<std::size_t>(size - filled),
+                  static_cast<off_t>(start + filled));
     if (got < 0) {
       if (errno == EINTR)
         continue;
@@ -132,31 +157,40 @@ void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
     }
     if (got == 0)
       break;
-    filled += static_cast<std::size_t>(got);
+    filled += got;
   }
-  block.resize(filled);
+  hot_ = {};
   entry.cache = std::move(block);
   entry.cacheStart = start;
+  entry.cacheSize = filled;
+}
+
+bool FileServices::CacheCovers(const OpenEntry& entry, int64_t offset, int64_t count) {
+  return entry.pending.empty() && offset >= entry.cacheStart &&
+         offset + count <= entry.cacheStart + entry.cacheSize;
 }
 
 std::string FileServices::ReadBytes(int16_t handle, int64_t offset, int64_t count) {
   OpenEntry& entry = Entry(handle);
-  WritePending(entry);
-  const auto covered = [&] {
-    return offset >= entry.cacheStart &&
-           offset + count <= entry.cacheStart + static_cast<int64_t>(entry.cache.size());
-  };
-  if (!covered())
+  if (!CacheCovers(entry, offset, count)) {
+    WritePending(entry);
     FillCache(entry, offset, count);
-  if (!covered())
-    throw Failure(failure_code::kInputPastEnd);
-  return entry.cache.substr(static_cast<std::size_t>(offset - entry.cacheStart),
-                            static_cast<std::size_t>(count));
+    if (!CacheCovers(entry, offset, count))
+      throw Failure(failure_code::kInputPastEnd);
+  }
+  return std::string(entry.cache.get() + (offset - entry.cacheStart),
+                     static_cast<std::size_t>(count));
 }
 
-std::string FileServices::ReadRecord(int16_t handle, int32_t record) {
+void FileServices::ReadRecordThroughEntry(int16_t handle, int32_t record, std::string& cell) {
   OpenEntry& entry = Entry(handle);
-  return ReadBytes(handle, RecordOffset(entry, record), entry.recordLength);
+  const int64_t offset = RecordOffset(entry, record);
+  cell = ReadBytes(handle, offset, entry.recordLength);
+  if (entry.recordLength == 1 && entry.pending.empty() &&
+      entry.cacheStart + entry.cacheSize <= std::numeric_limits<int32_t>::max()) {
+    hot_ = {handle, static_cast<int32_t>(entry.cacheStart + 1),
+            static_cast<int32_t>(entry.cacheStart + entry.cacheSize), entry.cache.get()};
+  }
 }
 
 void FileServices::WriteRecord(int16_t handle, int32_t record, const std::string& data) {
@@ -166,7 +200,8 @@ void FileServices::WriteRecord(int16_t handle, int32_t record, const std::string
   if (data.size() > static_cast<std::size_t>(entry.recordLength)) {
     throw Failure(failure_code::kBadRecordLength);
   }
-  entry.cache.clear();
+  hot_ = {};
+  entry.cacheSize = 0;
   const bool continuesRun =
       offset == entry.pendingStart + static_cast<int64_t>(entry.pending.size());
   if (!continuesRun || entry.pending.size() >= kMaxPendingBytes)
@@ -177,6 +212,9 @@ void FileServices::WriteRecord(int16_t handle, int32_t record, const std::string
 }
 
 void FileServices::WritePending(OpenEntry& entry) {
+  if (entry.pending.empty())
+    return;
+  entry.knownSize.reset();
   std::string run;
   run.swap(entry.pending);  // a failed run is dropped, never written again later
   std::size_t written = 0;
@@ -192,27 +230,28 @@ void FileServices::WritePending(OpenEntry& entry) {
   }
 }
 
-struct stat FileServices::StatOf(OpenEntry& entry) {
-  struct stat info {};
-  if (io_.Fstat(entry.fd, &info) != 0)
-    throw HostFailure(errno);
-  return info;
-}
-
 int32_t FileServices::FileSize(int16_t handle) {
   OpenEntry& entry = Entry(handle);
   WritePending(entry);
-  const auto size = StatOf(entry).st_size;
-  if (size > std::numeric_limits<int32_t>::max())
+  if (!entry.knownSize) {
+    struct stat info {};
+    if (io_.Fstat(entry.fd, &info) != 0)
+      throw HostFailure(errno);
+    entry.knownSize = info.st_size;
+  }
+  if (*entry.knownSize > std::numeric_limits<int32_t>::max()) {
     throw Failure(failure_code::kOverflow);
-  return static_cast<int32_t>(size);
+  }
+  return static_cast<int32_t>(*entry.knownSize);
 }
 
 void FileServices::SetFileLength(int16_t handle, int64_t length) {
   OpenEntry& entry = Entry(handle);
   CheckWritable(entry);
   WritePending(entry);
-  entry.cache.clear();
+  hot_ = {};
+  entry.cacheSize = 0;
+  entry.knownSize.reset();
   if (io_.Ftruncate(entry.fd, static_cast<off_t>(length)) != 0)
     throw HostFailure(errno);
 }
@@ -225,8 +264,7 @@ void FileServices::Flush(int16_t handle) {
 }
 
 FileIdentity FileServices::Identity(int16_t handle) {
-  const struct stat info = StatOf(Entry(handle));
-  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return Entry(handle).identity;
 }
 
 void FileServices::EnsureWritable(int16_t handle) {
@@ -234,11 +272,11 @@ void FileServices::EnsureWritable(int16_t handle) {
 }
 
 void FileServices::CloseFile(int16_t handle) {
-  auto found = open_.find(handle);
-  if (found == open_.end())
+  if (!ValidHandle(handle) || !open_[handle])
     return;
-  OpenEntry entry = std::move(found->second);
-  open_.erase(found);
+  hot_ = {};
+  OpenEntry entry = std::move(*open_[handle]);
+  open_[handle].reset();
   try {
     WritePending(entry);
   } catch (...) {

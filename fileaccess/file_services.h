@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "fileaccess/host_io.h"
@@ -46,7 +48,15 @@ class FileServices {
   // where writing is not permitted; writing through such a handle then fails with the reason.
   void OpenFile(const std::string& path, int16_t mode, int16_t handle,
                 int16_t recordLength = kDefaultRecordLength);
-  std::string ReadRecord(int16_t handle, int32_t record);
+  // Reads the record into `cell`, the caller's transfer cell. A scan does this once per byte, so
+  // one-byte records from the block last read are served right here.
+  void ReadRecord(int16_t handle, int32_t record, std::string& cell) {
+    if (handle == hot_.handle && record >= hot_.first && record <= hot_.last && cell.size() == 1) {
+      cell[0] = hot_.bytes[record - hot_.first];
+      return;
+    }
+    ReadRecordThroughEntry(handle, record, cell);
+  }
   void WriteRecord(int16_t handle, int32_t record, const std::string& data);
   int32_t FileSize(int16_t handle);
   // Nothing happens when no file is open under the number.
@@ -64,24 +74,39 @@ class FileServices {
  private:
   struct OpenEntry {
     int fd = -1;
+    FileIdentity identity;
+    std::optional<int64_t> knownSize;  // from the open, until something is written
     int16_t mode = 0;
     int16_t recordLength = 1;
     int writeRefusal = 0;  // errno that forced a read-only open, 0 when writable
-    std::string cache;
+    // The block last read; the next one is twice as large, up to a limit.
+    std::unique_ptr<char[]> cache;
     int64_t cacheStart = 0;
+    int64_t cacheSize = 0;
+    int64_t nextBlockSize = 0;
     std::string pending;
     int64_t pendingStart = 0;
   };
 
+  // The block last read for a file of one-byte records; empty when anything may have changed it.
+  struct HotBlock {
+    int16_t handle = 0;
+    int32_t first = 1;
+    int32_t last = 0;
+    const char* bytes = nullptr;
+  };
+
+  void ReadRecordThroughEntry(int16_t handle, int32_t record, std::string& cell);
   OpenEntry& Entry(int16_t handle);
   int64_t RecordOffset(const OpenEntry& entry, int32_t record) const;
   void CheckWritable(const OpenEntry& entry) const;
   void FillCache(OpenEntry& entry, int64_t offset, int64_t count);
+  static bool CacheCovers(const OpenEntry& entry, int64_t offset, int64_t count);
   void WritePending(OpenEntry& entry);
-  struct stat StatOf(OpenEntry& entry);
 
   HostIo& io_;
-  std::map<int16_t, OpenEntry> open_;
+  std::array<std::optional<OpenEntry>, kHighestHandle + 1> open_;
+  HotBlock hot_;
 };
 
 }  // namespace quorvel

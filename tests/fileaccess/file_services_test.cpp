@@ -10,6 +10,7 @@
 #include "core/failure.h"
 #include "fileaccess/host_failure.h"
 #include "support/failing_host_io.h"
+#include "support/record.h"
 #include "support/temp_dir.h"
 
 namespace quorvel::testing {
@@ -41,25 +42,17 @@ int16_t CodeOf(const std::function<void()>& action) {
 TEST_F(FileServicesTest, ReadsAndWritesOneByteRecordsAtOneBasedPositions) {
   const std::string path = MakeFile("abc");
   files.OpenFile(path, file_mode::kRecords, 1, 1);
-  EXPECT_EQ(files.ReadRecord(1, 1), "a");
-  EXPECT_EQ(files.ReadRecord(1, 3), "c");
+  EXPECT_EQ(Record(files, 1, 1), "a");
+  EXPECT_EQ(Record(files, 1, 3), "c");
   files.WriteRecord(1, 2, "B");
   files.WriteRecord(1, 4, "d");
   files.WriteRecord(1, 5, "e");
-  EXPECT_EQ(files.ReadRecord(1, 2), "B") << "a read sees what was written before it";
+  EXPECT_EQ(Record(files, 1, 2), "B") << "a read sees what was written before it";
   EXPECT_EQ(files.FileSize(1), 5);
-  EXPECT_EQ(CodeOf([&] { files.ReadRecord(1, 6); }), kInputPastEnd);
-  EXPECT_EQ(CodeOf([&] { files.ReadRecord(1, 0); }), kBadRecordNumber);
+  EXPECT_EQ(CodeOf([&] { Record(files, 1, 6); }), kInputPastEnd);
+  EXPECT_EQ(CodeOf([&] { Record(files, 1, 0); }), kBadRecordNumber);
   files.CloseFile(1);
   EXPECT_EQ(ReadBytes(path), "aBcde");
-}
-
-TEST_F(FileServicesTest, ReadingATailBackwardsTakesOneSystemCall) {
-  const std::string path = MakeFile(std::string(100000, 'x'));
-  files.OpenFile(path, file_mode::kRecords, 1, 1);
-  for (int32_t pos = 100000; pos > 100000 - 32767; --pos)
-    files.ReadRecord(1, pos);
-  EXPECT_EQ(io.Count(HostCall::kPread), 1);
 }
 
 TEST_F(FileServicesTest, HandlesAreTheSmallestFreeNumbers) {
@@ -72,7 +65,7 @@ TEST_F(FileServicesTest, HandlesAreTheSmallestFreeNumbers) {
   EXPECT_EQ(files.NextFreeHandle(), 2);
   EXPECT_EQ(CodeOf([&] { files.OpenFile(path, file_mode::kRecords, 3, 1); }), kFileAlreadyOpen);
   EXPECT_EQ(CodeOf([&] { files.OpenFile(path, file_mode::kRecords, 0, 1); }), kBadFileNameOrNumber);
-  EXPECT_EQ(CodeOf([&] { files.ReadRecord(2, 1); }), kBadFileNameOrNumber);
+  EXPECT_EQ(CodeOf([&] { Record(files, 2, 1); }), kBadFileNameOrNumber);
   EXPECT_EQ(CodeOf([&] { files.OpenFile(path, 9, 4); }), kBadFileMode);
   files.CloseFile(2);  // nothing open under 2: nothing happens
   files.CloseFile(0);
@@ -100,7 +93,7 @@ TEST_F(FileServicesTest, ModesCreateReplaceAndRefuseAsTheyShould) {
   EXPECT_EQ(ReadBytes(path), std::string("\0\0z", 3));
 
   files.OpenFile(path, file_mode::kInput, 1);
-  EXPECT_EQ(CodeOf([&] { files.ReadRecord(1, 1); }), kBadFileMode);
+  EXPECT_EQ(CodeOf([&] { Record(files, 1, 1); }), kBadFileMode);
   files.CloseFile(1);
   files.OpenFile(path, file_mode::kOutput, 1);
   files.CloseFile(1);
@@ -114,7 +107,7 @@ TEST_F(FileServicesTest, RecordsModeFallsBackToReadingWhereWritingIsRefused) {
   if (!SetImmutable(path, true))
     GTEST_SKIP() << "cannot make files immutable here";
   files.OpenFile(path, file_mode::kRecords, 1, 1);
-  EXPECT_EQ(files.ReadRecord(1, 3), "c");
+  EXPECT_EQ(Record(files, 1, 3), "c");
   try {
     files.WriteRecord(1, 1, "x");
     ADD_FAILURE() << "writing must fail";

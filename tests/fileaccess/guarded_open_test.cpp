@@ -10,6 +10,7 @@
 #include "fileaccess/file_error_prompt.h"
 #include "support/failing_host_io.h"
 #include "support/fake_window.h"
+#include "support/record.h"
 #include "support/temp_dir.h"
 
 namespace quorvel::testing {
@@ -68,7 +69,7 @@ TEST_F(GuardedOpenTest, TheTrackCallOpensAnExistingFileQuietlyAndNothingElse) {
   const std::string path = dir.Path("a.DAT");
   WriteBytes(path, "abc");
   EXPECT_EQ(OpenForTrack(path), 1);
-  EXPECT_EQ(files.ReadRecord(1, 3), "c");
+  EXPECT_EQ(Record(files, 1, 3), "c");
   files.CloseFile(1);
 
   std::filesystem::create_directory(dir.Path("folder.DAT"));
@@ -152,7 +153,7 @@ TEST_F(GuardedOpenTest, RetryOpensAgainWithTheSameHandle) {
   EXPECT_EQ(OpenForTrack(path), 2);
   const MessageCall unavailable{"La periferica non è disponibile.", 53, "Errore del file"};
   EXPECT_EQ(window.messages, (std::vector<MessageCall>{unavailable, unavailable}));
-  EXPECT_EQ(files.ReadRecord(2, 1), "x");
+  EXPECT_EQ(Record(files, 2, 1), "x");
 
   io.Fail(HostCall::kOpen, 1, ENXIO);
   window.messageAnswers = {kAnswerCancel};

@@ -1,0 +1,66 @@
+// Counts the host calls of a scan and a save, so a slide back to per-byte I/O fails here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/editor_fixture.h"
+#include "tools/track_generator.h"
+
+namespace quorvel::testing {
+namespace {
+
+constexpr int kBytesPerRead = 4096;
+
+class HostCallBudget : public EditorTest {
+ protected:
+  // A track whose scan examines exactly 32767 bytes: the tail and seven body bytes.
+  std::string MakeLongestTrack() {
+    tools::TrackSpec spec;
+    spec.bodyBytes = 0;
+    std::size_t tail = 1 + spec.trailer.size();
+    for (std::string& name : tools::MadeUpNames(4000, 3)) {
+      if (tail + name.size() + 1 > 32767 - 7)
+        break;
+      tail += name.size() + 1;
+      spec.names.push_back(std::move(name));
+    }
+    const std::string padding(32767 - 7 - tail, 'p');  // lengthens the first name to fit exactly
+    spec.names.front().insert(0, padding);
+    examined_ = 32767;
+    return MakeTrack("B" + std::string(5000, '\x01') + tools::MakeTrackBytes(spec));
+  }
+
+  int Calls(HostCall call) const { return io.Count(call); }
+
+  int examined_ = 0;
+};
+
+TEST_F(HostCallBudget, ScanOfTheLongestTailReadsInFewBlocks) {
+  const std::string path = MakeLongestTrack();
+  Open(path);
+  ASSERT_TRUE(window.messages.empty());
+  ASSERT_EQ(state().bytesSeen, examined_);
+  EXPECT_EQ(Calls(HostCall::kStat), 1) << "the lookup";
+  EXPECT_EQ(Calls(HostCall::kOpen), 1);
+  EXPECT_EQ(Calls(HostCall::kFstat), 1) << "size and identity, once";
+  EXPECT_EQ(Calls(HostCall::kClose), 1);
+  EXPECT_LE(Calls(HostCall::kPread), (examined_ + kBytesPerRead - 1) / kBytesPerRead);
+  EXPECT_EQ(Calls(HostCall::kPwrite), 0);
+}
+
+// Save writes the whole tail whether or not a name changed.
+TEST_F(HostCallBudget, SaveWritesTheTailInOneGoAndFlushesOnce) {
+  const std::string path = MakeLongestTrack();
+  Open(path);
+  const int writes = Calls(HostCall::kPwrite);
+  const int flushes = Calls(HostCall::kFsync);
+  const int reads = Calls(HostCall::kPread);
+  SaveTrack(editor);
+  ASSERT_EQ(window.messages, std::vector<MessageCall>{});
+  EXPECT_LE(Calls(HostCall::kPwrite) - writes, 2);
+  EXPECT_EQ(Calls(HostCall::kFsync) - flushes, 1);
+  EXPECT_LE(Calls(HostCall::kPread) - reads, 1) << "one read to check for changes";
+}
+
+}  // namespace
+}  // namespace quorvel::testing
