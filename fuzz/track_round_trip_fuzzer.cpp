@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_class.h"
 #include "core/editor_state.h"
 #include "core/name_editing.h"
 #include "core/naming_rules.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using quorvel::IsPrintable;
 using quorvel::testing::FakeWindow;
 using quorvel::testing::ReferenceScan;
 using quorvel::testing::ScanEnd;
@@ -133,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(saved.compare(0, body, original, 0, body) == 0, "bytes before the leading separator");
   if (window.messages.size() != messagesBefore) {
     Require(saved == original, "a refused save changed the file");
+    // Only a tail that cannot be written back faithfully may be refused.
+    const bool writable = scan.end != ScanEnd::kAbandoned && !IsPrintable(scan.separator[0]) &&
+                          scan.trailer != ".jam";
+    Require(!writable, "a save that should have succeeded was refused");
     return 0;
   }
   std::string tail = scan.separator;
