@@ -1,6 +1,7 @@
 #include "core/tail_write_back.h"
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/byte_class.h"
@@ -34,24 +35,31 @@ void TellChanged(Editor& editor) {
 std::string BuildTail(Editor& editor) {
   EditorState& s = editor.state;
   std::vector<std::string> fromLast;
+  fromLast.reserve(static_cast<std::size_t>(s.nameCount) + 1);
+  std::size_t size = s.trailer.size();
   for (int16_t n = s.nameCount; n >= 0;) {
     n -= 1;
-    s.runText.Assign(editor.window.ListItem(n));
-    fromLast.push_back(s.runText.Str());
+    std::string name = editor.window.ListItem(n);
+    s.runText.Assign(name);
+    size += name.size() + s.separator.size();
+    fromLast.push_back(std::move(name));
   }
   std::string tail;
+  tail.reserve(size);
   for (auto name = fromLast.rbegin(); name != fromLast.rend(); ++name) {
     tail += *name;
     tail += s.separator;
   }
-  return tail + s.trailer;
+  tail += s.trailer;
+  return tail;
 }
 
 void PutTail(Editor& editor, const std::string& bytes) {
   EditorState& s = editor.state;
   s.bytePos = s.firstNamePos - 2;
+  s.byteCell.resize(1);
   for (const char c : bytes) {
-    s.byteCell.assign(1, c);
+    s.byteCell[0] = c;
     s.bytePos += 1;
     editor.files.WriteRecord(s.fileNum, s.bytePos, s.byteCell);
   }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int64_t kFirstReadBlock = 8 * 1024;
 constexpr int64_t kLargestReadBlock = 64 * 1024;
-constexpr std::size_t kMaxPendingBytes = 1024 * 1024;
 
 bool ForbidsWriting(int error) {
   return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
@@ -193,12 +192,13 @@ void FileServices::ReadRecordThroughEntry(int16_t handle, int32_t record, std::s
   }
 }
 
-void FileServices::WriteRecord(int16_t handle, int32_t record, const std::string& data) {
+void FileServices::WriteRecordThroughEntry(int16_t handle, int32_t record,
+                                           const std::string& data) {
   OpenEntry& entry = Entry(handle);
   const int64_t offset = RecordOffset(entry, record);
   CheckWritable(entry);
   if (data.size() > static_cast<std::size_t>(entry.recordLength)) {
-    throw Failure(failure_code::kBadRecordLength);
+    Fail(failure_code::kBadRecordLength);
   }
   hot_ = {};
   entry.cacheSize = 0;
@@ -209,11 +209,15 @@ void FileServices::WriteRecord(int16_t handle, int32_t record, const std::string
   if (entry.pending.empty())
     entry.pendingStart = offset;
   entry.pending += data;
+  if (entry.recordLength == 1 && data.size() == 1 && record < std::numeric_limits<int32_t>::max()) {
+    appending_ = {handle, record + 1, &entry.pending};
+  }
 }
 
 void FileServices::WritePending(OpenEntry& entry) {
   if (entry.pending.empty())
     return;
+  appending_ = {};
   entry.knownSize.reset();
   std::string run;
   run.swap(entry.pending);  // a failed run is dropped, never written again later
@@ -275,6 +279,7 @@ void FileServices::CloseFile(int16_t handle) {
   if (!ValidHandle(handle) || !open_[handle])
     return;
   hot_ = {};
+  appending_ = {};
   OpenEntry entry = std::move(*open_[handle]);
   open_[handle].reset();
   try {

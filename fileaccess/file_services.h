@@ -57,7 +57,17 @@ class FileServices {
     }
     ReadRecordThroughEntry(handle, record, cell);
   }
-  void WriteRecord(int16_t handle, int32_t record, const std::string& data);
+  // Gathers the record into the pending run. A save writes one byte after the other, so a
+  // one-byte record that continues the run is appended right here.
+  void WriteRecord(int16_t handle, int32_t record, const std::string& data) {
+    if (handle == appending_.handle && record == appending_.nextRecord && data.size() == 1 &&
+        appending_.run->size() < kMaxPendingBytes) {
+      appending_.run->push_back(data[0]);
+      ++appending_.nextRecord;
+      return;
+    }
+    WriteRecordThroughEntry(handle, record, data);
+  }
   int32_t FileSize(int16_t handle);
   // Nothing happens when no file is open under the number.
   void CloseFile(int16_t handle);
@@ -96,7 +106,17 @@ class FileServices {
     const char* bytes = nullptr;
   };
 
+  // The pending run of a file of one-byte records that the next record would continue.
+  struct AppendPoint {
+    int16_t handle = 0;
+    int32_t nextRecord = 0;
+    std::string* run = nullptr;
+  };
+
+  static constexpr std::size_t kMaxPendingBytes = 1024 * 1024;
+
   void ReadRecordThroughEntry(int16_t handle, int32_t record, std::string& cell);
+  void WriteRecordThroughEntry(int16_t handle, int32_t record, const std::string& data);
   OpenEntry& Entry(int16_t handle);
   int64_t RecordOffset(const OpenEntry& entry, int32_t record) const;
   void CheckWritable(const OpenEntry& entry) const;
@@ -107,6 +127,7 @@ class FileServices {
   HostIo& io_;
   std::array<std::optional<OpenEntry>, kHighestHandle + 1> open_;
   HotBlock hot_;
+  AppendPoint appending_;
 };
 
 }  // namespace quorvel
