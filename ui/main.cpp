@@ -1,12 +1,11 @@
 #include <QApplication>
-#include <QIcon>
 
 #include "ui/app_windows.h"
+#include "ui/application.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.QuorvelEditor"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvel.ico")));
+  quorvel::ui::SetUpApplication();
   quorvel::ui::ShowMainWindow();
   return QApplication::exec();
 }
