@@ -44,6 +44,17 @@ QList<FormAbout*> AboutWindows() {
   return windows;
 }
 
+void ClickEntry(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(row)).center());
+}
+
+// Types `text` over the whole of the field, as the user would.
+void TypeOver(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
 bool Lists(QFileDialog* dialog, const QString& name) {
   auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
   if (!view)
@@ -61,6 +72,15 @@ class WindowsTest : public QObject {
   Q_OBJECT
 
  private:
+  // Writes the example track as `name` in `dir` and opens it through the real dialog.
+  Form1& OpenExample(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    WriteBytes(path.toStdString(), kExample);
+    Form1& window = ShowMainWindow();
+    OpenThroughDialog(window, path);
+    return window;
+  }
+
   // Opens `path` through the real file dialog, checking that the dialog lists it.
   void OpenThroughDialog(Form1& window, const QString& path) {
     bool listed = false;
@@ -78,7 +98,8 @@ class WindowsTest : public QObject {
 
  private slots:
   void cleanup() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      widget->close();
     const auto ourWindowsLeft = [] {
       const QWidgetList windows = QApplication::topLevelWidgets();
       return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
@@ -125,24 +146,20 @@ class WindowsTest : public QObject {
   void wholeEditThroughTheWidgets() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("track.dat"));
-    WriteBytes(path.toStdString(), kExample);
-    Form1& window = ShowMainWindow();
-    OpenThroughDialog(window, path);
+    Form1& window = OpenExample(dir, QStringLiteral("track.dat"));
 
     auto* list = Child<QListWidget>(window, "List1");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QStringLiteral("b\\c.jam"));
     QCOMPARE(window.windowTitle(), path);
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    ClickEntry(list, 0);
     auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
     QCOMPARE(name->text(), QStringLiteral("a.jam"));
     auto* update = Child<QPushButton>(window, "AggButton");
     QVERIFY(update->isVisible());
 
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("abcd.jam"));
+    TypeOver(name, QStringLiteral("abcd.jam"));
     QTest::mouseClick(update, Qt::LeftButton);
     QCOMPARE(list->item(0)->text(), QStringLiteral("abcd.jam"));
     QVERIFY2(list->selectedItems().isEmpty(), "no other entry may look selected");
@@ -264,16 +281,10 @@ class WindowsTest : public QObject {
 
   void markupIsShownLiterally() {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TRACK.DAT"));
-    WriteBytes(path.toStdString(), kExample);
-    Form1& window = ShowMainWindow();
-    OpenThroughDialog(window, path);
+    Form1& window = OpenExample(dir, QStringLiteral("TRACK.DAT"));
     auto* list = Child<QListWidget>(window, "List1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
-    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("<b>x.jam"));
+    ClickEntry(list, 0);
+    TypeOver(Child<QLineEdit>(window, "FieldBoxes(0)"), QStringLiteral("<b>x.jam"));
 
     QString text;
     Qt::TextFormat format = Qt::AutoText;
