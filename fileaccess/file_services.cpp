@@ -138,7 +138,7 @@ void FileServices::CheckWritable(const OpenEntry& entry) const {
 void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
   // Mostly before the request, since the scan reads backwards; a reader going forwards still
   // gets an eighth of each block.
-  entry.nextBlockSize = std::clamp(entry.nextBlockSize * 2, kFirstReadBlock, kLargestReadBlock);
+  entry.nextBlockSize = std::clamp(entry.nextBlockSize * 8, kFirstReadBlock, kLargestReadBlock);
   const int64_t size = std::max(entry.nextBlockSize, count);
   const int64_t start = std::max<int64_t>(0, std::min(offset, offset + count - size * 7 / 8));
   auto block = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));

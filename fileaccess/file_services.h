@@ -89,7 +89,8 @@ class FileServices {
     int16_t mode = 0;
     int16_t recordLength = 1;
     int writeRefusal = 0;  // errno that forced a read-only open, 0 when writable
-    // The block last read; the next one is twice as large, up to a limit.
+    // The block last read. A short tail fits the first, small one; the next is eight times as
+    // large, up to a limit.
     std::unique_ptr<char[]> cache;
     int64_t cacheStart = 0;
     int64_t cacheSize = 0;
