@@ -30,28 +30,19 @@ void TellChanged(Editor& editor) {
                    " was changed by another program. The names weren't saved.");
 }
 
-// The leading separator, then every name followed by the separator, then the trailer. Walks the
-// list from its end down to index -1, whose empty text stands before the leading separator.
+// Reads the names back from the list, walking it from its end down to index -1, whose empty text
+// stands before the leading separator.
 std::string BuildTail(Editor& editor) {
   EditorState& s = editor.state;
-  std::vector<std::string> fromLast;
-  fromLast.reserve(static_cast<std::size_t>(s.nameCount) + 1);
-  std::size_t size = s.trailer.size();
+  std::vector<std::string> names(static_cast<std::size_t>(s.nameCount));
   for (int16_t n = s.nameCount; n >= 0;) {
     n -= 1;
     std::string name = editor.window.ListItem(n);
     s.runText.Assign(name);
-    size += name.size() + s.separator.size();
-    fromLast.push_back(std::move(name));
+    if (n >= 0)
+      names[static_cast<std::size_t>(n)] = std::move(name);
   }
-  std::string tail;
-  tail.reserve(size);
-  for (auto name = fromLast.rbegin(); name != fromLast.rend(); ++name) {
-    tail += *name;
-    tail += s.separator;
-  }
-  tail += s.trailer;
-  return tail;
+  return ComposeTail(names, s.separator, s.trailer);
 }
 
 void PutTail(Editor& editor, const std::string& bytes) {
@@ -157,6 +148,22 @@ bool WriteBack(Editor& editor, const std::string& tail) {
 }
 
 }  // namespace
+
+std::string ComposeTail(const std::vector<std::string>& names, const std::string& separator,
+                        const std::string& trailer) {
+  std::size_t size = separator.size() + trailer.size();
+  for (const std::string& name : names)
+    size += name.size() + separator.size();
+  std::string tail;
+  tail.reserve(size);
+  tail += separator;
+  for (const std::string& name : names) {
+    tail += name;
+    tail += separator;
+  }
+  tail += trailer;
+  return tail;
+}
 
 void SaveTrack(Editor& editor) {
   EditorState& s = editor.state;

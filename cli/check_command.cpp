@@ -1,0 +1,47 @@
+#include "cli/commands.h"
+#include "cli/track_session.h"
+#include "core/byte_class.h"
+#include "core/tail_write_back.h"
+
+namespace quorvel::cli {
+namespace {
+
+// Why a save without changes would not give back the bytes the file holds; empty when it would.
+std::string Objection(TrackSession& track) {
+  switch (track.outcome()) {
+    case ScanOutcome::kNotATrack:
+      return "is not a track file";
+    case ScanOutcome::kFailed:
+      return "can't be read";
+    case ScanOutcome::kOk:
+      break;
+  }
+  const EditorState& state = track.editor().state;
+  const auto& tail = track.editor().origin.tail;
+  if (!tail)
+    return "can't be read in full";
+  if (IsPrintable(state.separator[0]))
+    return "has a printable separator, so a save is refused";
+  if (state.trailer == ".jam")
+    return "ends in \".jam\", so a save is refused";
+  if (tail->bytes != ComposeTail(track.port().list(), state.separator, state.trailer)) {
+    return "would have its tail rewritten by a save without changes";
+  }
+  return {};
+}
+
+}  // namespace
+
+int CheckTracks(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  int status = kSuccess;
+  for (const std::string& file : files) {
+    TrackSession track(file, err);
+    if (const std::string why = Objection(track); !why.empty()) {
+      out << file << ": " << why << '\n';
+      status = kRefused;
+    }
+  }
+  return status;
+}
+
+}  // namespace quorvel::cli

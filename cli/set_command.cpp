@@ -1,0 +1,59 @@
+#include <charconv>
+
+#include "cli/commands.h"
+#include "cli/track_session.h"
+#include "core/name_editing.h"
+#include "core/tail_write_back.h"
+
+namespace quorvel::cli {
+namespace {
+
+bool ParseIndex(const std::string& text, int& index) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+  return error == std::errc() && end == text.data() + text.size() && index >= 0;
+}
+
+}  // namespace
+
+int SetNames(const std::string& file, const std::vector<std::string>& edits, std::ostream&,
+             std::ostream& err) {
+  std::vector<int> indexes;
+  for (std::size_t i = 0; i < edits.size(); i += 2) {
+    int index = 0;
+    if (!ParseIndex(edits[i], index)) {
+      err << "quorvel-cli: " << edits[i] << " is not an index\n";
+      return kUsageError;
+    }
+    indexes.push_back(index);
+  }
+
+  TrackSession track(file, err);
+  if (track.outcome() == ScanOutcome::kFailed)
+    err << "The file " << file << " can't be read.\n";
+  if (track.outcome() != ScanOutcome::kOk)
+    return kRefused;
+  TerminalPort& port = track.port();
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    if (indexes[i] >= static_cast<int>(port.list().size())) {
+      err << "The file " << file << " has no name at index " << indexes[i] << ".\n";
+      return kRefused;
+    }
+    const int messages = port.messagesShown();
+    port.Select(indexes[i]);
+    SelectName(track.editor());
+    port.SetNameFieldText(edits[2 * i + 1]);
+    UpdateName(track.editor());
+    if (port.messagesShown() != messages)
+      return kRefused;
+  }
+  if (!port.saveEnabled()) {
+    err << "The names would be " << -track.editor().state.lengthDelta
+        << " characters shorter, so the file can't be saved.\n";
+    return kRefused;
+  }
+  const int messages = port.messagesShown();
+  SaveTrack(track.editor());
+  return port.messagesShown() == messages ? kSuccess : kRefused;
+}
+
+}  // namespace quorvel::cli

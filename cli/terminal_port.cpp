@@ -1,0 +1,43 @@
+#include "cli/terminal_port.h"
+
+#include "core/failure.h"
+
+namespace quorvel::cli {
+namespace {
+constexpr int16_t kInvalidIndex = 381;
+}
+
+int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
+                                  const std::optional<std::string>& title) {
+  ++messagesShown_;
+  err_ << title.value_or("QUORVEL") << ": " << text << '\n';
+  const bool okOnly = (flags & 0x7) == message_box::kOk;
+  return okOnly ? message_box::kAnswerOk : message_box::kAnswerCancel;
+}
+
+void TerminalPort::ListInsert(const std::string& text, int16_t index) {
+  if (index < 0 || index > static_cast<int>(list_.size()))
+    throw Failure(kInvalidIndex);
+  list_.insert(list_.begin() + index, text);
+}
+
+void TerminalPort::ListRemove(int16_t index) {
+  if (index < 0 || index >= static_cast<int>(list_.size()))
+    throw Failure(kInvalidIndex);
+  list_.erase(list_.begin() + index);
+  if (selected_ == index)
+    selected_ = -1;
+}
+
+std::string TerminalPort::ListItem(int16_t index) {
+  if (index < -1 || index >= static_cast<int>(list_.size()))
+    throw Failure(kInvalidIndex);
+  selected_ = index;
+  return index < 0 ? std::string() : list_[static_cast<std::size_t>(index)];
+}
+
+std::string TerminalPort::ListSelectedText() {
+  return selected_ < 0 ? std::string() : list_.at(static_cast<std::size_t>(selected_));
+}
+
+}  // namespace quorvel::cli

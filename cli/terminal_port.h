@@ -1,0 +1,53 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/window_port.h"
+
+namespace quorvel::cli {
+
+// The window port of a terminal: messages go to standard error, a question is never waited for
+// (it is answered Cancel, and Retry is never chosen), and the list lives in memory.
+class TerminalPort : public WindowPort {
+ public:
+  TerminalPort(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {}
+
+  const std::vector<std::string>& list() const { return list_; }
+  int messagesShown() const { return messagesShown_; }
+  bool captionSet() const { return captionSet_; }
+  bool saveEnabled() const { return saveEnabled_; }
+  // A user's click on an entry.
+  void Select(int index) { selected_ = index; }
+
+  void AskTrackFile(const std::string&) override {}
+  std::string TrackPath() override { return path_; }
+  void SetBusy(bool) override {}
+  void SetCaption(const std::string&) override { captionSet_ = true; }
+  int16_t ShowMessage(const std::string& text, int16_t flags,
+                      const std::optional<std::string>& title) override;
+  void ListInsert(const std::string& text, int16_t index) override;
+  void ListRemove(int16_t index) override;
+  std::string ListItem(int16_t index) override;
+  std::string ListSelectedText() override;
+  int16_t ListSelectedIndex() override { return static_cast<int16_t>(selected_); }
+  std::string NameFieldText() override { return nameField_; }
+  void SetNameFieldText(const std::string& text) override { nameField_ = text; }
+  void FocusNameField() override {}
+  void SetDifferenceText(const std::string&) override {}
+  void SetSaveEnabled(bool enabled) override { saveEnabled_ = enabled; }
+  void SetUpdateVisible(bool) override {}
+
+ private:
+  std::string path_;
+  std::ostream& err_;
+  std::vector<std::string> list_;
+  int selected_ = -1;
+  std::string nameField_;
+  int messagesShown_ = 0;
+  bool captionSet_ = false;
+  bool saveEnabled_ = false;
+};
+
+}  // namespace quorvel::cli
