@@ -16,14 +16,21 @@ inline std::optional<int16_t> Fit16(long long value) {
   return static_cast<int16_t>(value);
 }
 
-inline int16_t To16(long long value) {
-  if (auto fitted = Fit16(value))
-    return *fitted;
+[[noreturn]] inline void FailOverflow() {
   throw Failure(failure_code::kOverflow, "Overflow");
 }
 
-inline int16_t Add16(int16_t a, long long b) {
-  return To16(a + b);
+inline int16_t To16(long long value) {
+  if (auto fitted = Fit16(value))
+    return *fitted;
+  FailOverflow();
+}
+
+// Adds one; a scan does this once per byte.
+inline void Increment16(int16_t& counter) {
+  if (counter == std::numeric_limits<int16_t>::max())
+    FailOverflow();
+  ++counter;
 }
 
 }  // namespace quorvel

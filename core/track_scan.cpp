@@ -22,10 +22,10 @@ void ReadTailByte(Editor& editor) {
     s.runStartPos = s.bytePos;
   } else {
     s.runTail = std::string(s.runText.Last(4));
-    s.missCount = Add16(s.missCount, 1);
+    Increment16(s.missCount);
     if (s.runTail == ".jam") {
       editor.window.ListInsert(s.runText.Str(), 0);
-      s.nameCount = Add16(s.nameCount, 1);
+      Increment16(s.nameCount);
       s.firstNamePos = s.runStartPos;
       s.missCount = 0;
     }
@@ -36,7 +36,7 @@ void ReadTailByte(Editor& editor) {
   } else if (s.bytesSeen == kTrailerLength) {
     s.separator.assign(1, c);
   }
-  s.bytesSeen = Add16(s.bytesSeen, 1);
+  Increment16(s.bytesSeen);
 }
 
 // Returns true when position 1 was examined before the scan gave up looking for more names.

@@ -188,7 +188,7 @@ void FileServices::ReadRecordThroughEntry(int16_t handle, int32_t record, std::s
   if (entry.recordLength == 1 && entry.pending.empty() &&
       entry.cacheStart + entry.cacheSize <= std::numeric_limits<int32_t>::max()) {
     hot_ = {handle, static_cast<int32_t>(entry.cacheStart + 1),
-            static_cast<int32_t>(entry.cacheStart + entry.cacheSize), entry.cache.get()};
+            static_cast<uint32_t>(entry.cacheSize), entry.cache.get()};
   }
 }
 

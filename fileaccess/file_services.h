@@ -51,8 +51,9 @@ class FileServices {
   // Reads the record into `cell`, the caller's transfer cell. A scan does this once per byte, so
   // one-byte records from the block last read are served right here.
   void ReadRecord(int16_t handle, int32_t record, std::string& cell) {
-    if (handle == hot_.handle && record >= hot_.first && record <= hot_.last && cell.size() == 1) {
-      cell[0] = hot_.bytes[record - hot_.first];
+    const auto inBlock = static_cast<uint32_t>(record - hot_.first);
+    if (handle == hot_.handle && inBlock < hot_.count && cell.size() == 1) {
+      cell[0] = hot_.bytes[inBlock];
       return;
     }
     ReadRecordThroughEntry(handle, record, cell);
@@ -103,7 +104,7 @@ class FileServices {
   struct HotBlock {
     int16_t handle = 0;
     int32_t first = 1;
-    int32_t last = 0;
+    uint32_t count = 0;
     const char* bytes = nullptr;
   };
 
