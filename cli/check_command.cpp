@@ -24,7 +24,7 @@ std::string Objection(TrackSession& track) {
     return "has a printable separator, so a save is refused";
   if (state.trailer == ".jam")
     return "ends in \".jam\", so a save is refused";
-  if (tail->bytes != ComposeTail(track.port().list(), state.separator, state.trailer)) {
+  if (tail->bytes != BuildTail(track.editor())) {
     return "would have its tail rewritten by a save without changes";
   }
   return {};

@@ -15,6 +15,7 @@ class PrependText {
       Grow();
     buffer_[--start_] = c;
   }
+  void Prepend(std::string_view text);
   void Assign(std::string_view text);
   void Clear() { start_ = buffer_.size(); }
 

@@ -1,8 +1,6 @@
 #include "core/tail_write_back.h"
 
 #include <limits>
-#include <utility>
-#include <vector>
 
 #include "core/byte_class.h"
 #include "fileaccess/file_error_prompt.h"
@@ -30,30 +28,16 @@ void TellChanged(Editor& editor) {
                    " was changed by another program. The names weren't saved.");
 }
 
-// Reads the names back from the list, walking it from its end down to index -1, whose empty text
-// stands before the leading separator.
-std::string BuildTail(Editor& editor) {
-  EditorState& s = editor.state;
-  std::vector<std::string> names(static_cast<std::size_t>(s.nameCount));
-  for (int16_t n = s.nameCount; n >= 0;) {
-    n -= 1;
-    std::string name = editor.window.ListItem(n);
-    s.runText.Assign(name);
-    if (n >= 0)
-      names[static_cast<std::size_t>(n)] = std::move(name);
-  }
-  return ComposeTail(names, s.separator, s.trailer);
-}
-
+// Writes `bytes` from the leading separator on. They reach the file services as one run, which is
+// what writing them one record after the other gives; bytePos and byteCell end as that loop
+// leaves them.
 void PutTail(Editor& editor, const std::string& bytes) {
   EditorState& s = editor.state;
   s.bytePos = s.firstNamePos - 2;
-  s.byteCell.resize(1);
-  for (const char c : bytes) {
-    s.byteCell[0] = c;
-    s.bytePos += 1;
-    editor.files.WriteRecord(s.fileNum, s.bytePos, s.byteCell);
-  }
+  editor.files.WriteBytes(s.fileNum, s.bytePos, bytes);
+  s.bytePos += static_cast<int32_t>(bytes.size());
+  if (!bytes.empty())
+    s.byteCell.assign(1, bytes.back());
 }
 
 bool Unchanged(Editor& editor, const TailSnapshot& before) {
@@ -149,20 +133,16 @@ bool WriteBack(Editor& editor, const std::string& tail) {
 
 }  // namespace
 
-std::string ComposeTail(const std::vector<std::string>& names, const std::string& separator,
-                        const std::string& trailer) {
-  std::size_t size = separator.size() + trailer.size();
-  for (const std::string& name : names)
-    size += name.size() + separator.size();
-  std::string tail;
-  tail.reserve(size);
-  tail += separator;
-  for (const std::string& name : names) {
-    tail += name;
-    tail += separator;
+std::string BuildTail(Editor& editor) {
+  EditorState& s = editor.state;
+  PrependText tail;
+  for (int16_t n = s.nameCount; n >= 0;) {
+    n -= 1;
+    s.runText.Assign(editor.window.ListItem(n));
+    tail.Prepend(s.separator);
+    tail.Prepend(s.runText.View());
   }
-  tail += trailer;
-  return tail;
+  return tail.Str() + s.trailer;
 }
 
 void SaveTrack(Editor& editor) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/editor_state.h"
 
@@ -12,8 +11,9 @@ namespace quorvel {
 // was and the user is told why. Never throws.
 void SaveTrack(Editor& editor);
 
-// The tail Save writes: the separator, every name followed by the separator, then the trailer.
-std::string ComposeTail(const std::vector<std::string>& names, const std::string& separator,
-                        const std::string& trailer);
+// The tail Save writes, read back from the list as Save does: walking it from its end down to
+// index -1, whose empty text stands before the leading separator, each name and a separator put
+// in front of what came before; then the trailer.
+std::string BuildTail(Editor& editor);
 
 }  // namespace quorvel

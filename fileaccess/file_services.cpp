@@ -192,14 +192,24 @@ void FileServices::ReadRecordThroughEntry(int16_t handle, int32_t record, std::s
   }
 }
 
-void FileServices::WriteRecordThroughEntry(int16_t handle, int32_t record,
-                                           const std::string& data) {
+void FileServices::WriteRecord(int16_t handle, int32_t record, const std::string& data) {
   OpenEntry& entry = Entry(handle);
   const int64_t offset = RecordOffset(entry, record);
-  CheckWritable(entry);
   if (data.size() > static_cast<std::size_t>(entry.recordLength)) {
     Fail(failure_code::kBadRecordLength);
   }
+  AddToPendingRun(entry, offset, data);
+}
+
+void FileServices::WriteBytes(int16_t handle, int64_t offset, std::string_view bytes) {
+  OpenEntry& entry = Entry(handle);
+  if (!AddressesRecords(entry.mode))
+    Fail(failure_code::kBadFileMode);
+  AddToPendingRun(entry, offset, bytes);
+}
+
+void FileServices::AddToPendingRun(OpenEntry& entry, int64_t offset, std::string_view bytes) {
+  CheckWritable(entry);
   hot_ = {};
   entry.cacheSize = 0;
   const bool continuesRun =
@@ -208,16 +218,12 @@ void FileServices::WriteRecordThroughEntry(int16_t handle, int32_t record,
     WritePending(entry);
   if (entry.pending.empty())
     entry.pendingStart = offset;
-  entry.pending += data;
-  if (entry.recordLength == 1 && data.size() == 1 && record < std::numeric_limits<int32_t>::max()) {
-    appending_ = {handle, record + 1, &entry.pending};
-  }
+  entry.pending += bytes;
 }
 
 void FileServices::WritePending(OpenEntry& entry) {
   if (entry.pending.empty())
     return;
-  appending_ = {};
   entry.knownSize.reset();
   std::string run;
   run.swap(entry.pending);  // a failed run is dropped, never written again later
@@ -279,7 +285,6 @@ void FileServices::CloseFile(int16_t handle) {
   if (!ValidHandle(handle) || !open_[handle])
     return;
   hot_ = {};
-  appending_ = {};
   OpenEntry entry = std::move(*open_[handle]);
   open_[handle].reset();
   try {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "fileaccess/host_io.h"
 
@@ -58,17 +59,10 @@ class FileServices {
     }
     ReadRecordThroughEntry(handle, record, cell);
   }
-  // Gathers the record into the pending run. A save writes one byte after the other, so a
-  // one-byte record that continues the run is appended right here.
-  void WriteRecord(int16_t handle, int32_t record, const std::string& data) {
-    if (handle == appending_.handle && record == appending_.nextRecord && data.size() == 1 &&
-        appending_.run->size() < kMaxPendingBytes) {
-      appending_.run->push_back(data[0]);
-      ++appending_.nextRecord;
-      return;
-    }
-    WriteRecordThroughEntry(handle, record, data);
-  }
+  void WriteRecord(int16_t handle, int32_t record, const std::string& data);
+  // Writes `bytes` from byte `offset` (from 0) on into the pending run: what writing them as
+  // consecutive one-byte records gives, in one step.
+  void WriteBytes(int16_t handle, int64_t offset, std::string_view bytes);
   int32_t FileSize(int16_t handle);
   // Nothing happens when no file is open under the number.
   void CloseFile(int16_t handle);
@@ -108,17 +102,10 @@ class FileServices {
     const char* bytes = nullptr;
   };
 
-  // The pending run of a file of one-byte records that the next record would continue.
-  struct AppendPoint {
-    int16_t handle = 0;
-    int32_t nextRecord = 0;
-    std::string* run = nullptr;
-  };
-
   static constexpr std::size_t kMaxPendingBytes = 1024 * 1024;
 
   void ReadRecordThroughEntry(int16_t handle, int32_t record, std::string& cell);
-  void WriteRecordThroughEntry(int16_t handle, int32_t record, const std::string& data);
+  void AddToPendingRun(OpenEntry& entry, int64_t offset, std::string_view bytes);
   OpenEntry& Entry(int16_t handle);
   int64_t RecordOffset(const OpenEntry& entry, int32_t record) const;
   void CheckWritable(const OpenEntry& entry) const;
@@ -129,7 +116,6 @@ class FileServices {
   HostIo& io_;
   std::array<std::optional<OpenEntry>, kHighestHandle + 1> open_;
   HotBlock hot_;
-  AppendPoint appending_;
 };
 
 }  // namespace quorvel
