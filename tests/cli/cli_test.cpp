@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "support/example_track.h"
 #include "support/temp_dir.h"
 
 namespace quorvel::testing {
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kBody = "\x41"s + std::string(8, '\0');
-const std::string kTrailer = "\x01\x02\x03\x04"s;
-const std::string kExample = kBody + "a.jam\0b\\c.jam\0"s + kTrailer;
 
 struct CliRun {
   int status;

@@ -5,13 +5,12 @@
 
 #include "core/naming_rules.h"
 #include "support/editor_fixture.h"
+#include "support/example_track.h"
 
 namespace quorvel::testing {
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kTrailer = "\x01\x02\x03\x04"s;
 
 struct NameCase {
   std::string name;

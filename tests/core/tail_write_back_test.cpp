@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "support/editor_fixture.h"
+#include "support/example_track.h"
 
 namespace quorvel::testing {
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kBody = "\x41"s + std::string(8, '\0');
-const std::string kTrailer = "\x01\x02\x03\x04"s;
-const std::string kExample = kBody + "a.jam\0b\\c.jam\0"s + kTrailer;
 
 class WriteBackTest : public EditorTest {
  protected:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/editor_fixture.h"
+#include "support/example_track.h"
 #include "tools/track_generator.h"
 
 namespace quorvel::testing {
@@ -12,10 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kBody = "\x41"s + std::string(8, '\0');
-const std::string kTrailer = "\x01\x02\x03\x04"s;
 // One body byte, eight zero bytes, a.jam, b\c.jam, the trailer: 27 bytes.
-const std::string kExample = kBody + "a.jam\0b\\c.jam\0"s + kTrailer;
 
 std::string NotATrack(const std::string& path) {
   return "The file " + path + " is't a track file.";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/editor_fixture.h"
+#include "support/example_track.h"
 #include "tests/faults/host_faults.h"
 
 namespace quorvel::testing {
@@ -22,8 +23,6 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
-const std::string kTrailer = "\x01\x02\x03\x04"s;
 
 // A track and one edit of it.
 struct Scenario {

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <string>
 
+#include "support/example_track.h"
 #include "support/temp_dir.h"
 #include "tests/ui/modal.h"
 #include "ui/app_windows.h"
@@ -18,6 +19,7 @@
 #include "ui/form_about.h"
 
 using namespace std::string_literals;
+using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
 using quorvel::testing::WhenModal;
 using quorvel::testing::WriteBytes;
@@ -26,8 +28,6 @@ using quorvel::ui::FormAbout;
 using quorvel::ui::ShowMainWindow;
 
 namespace {
-
-const std::string kExample = "\x41"s + std::string(8, '\0') + "a.jam\0b\\c.jam\0\x01\x02\x03\x04"s;
 
 template <typename T>
 T* Child(QWidget& window, const char* name) {
