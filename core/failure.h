@@ -11,7 +11,6 @@ namespace quorvel {
 namespace failure_code {
 inline constexpr int16_t kOverflow = 6;
 inline constexpr int16_t kBadFileNameOrNumber = 52;
-inline constexpr int16_t kFileNotFound = 53;
 inline constexpr int16_t kBadFileMode = 54;
 inline constexpr int16_t kFileAlreadyOpen = 55;
 inline constexpr int16_t kDeviceIo = 57;
@@ -22,7 +21,6 @@ inline constexpr int16_t kBadRecordNumber = 63;
 inline constexpr int16_t kBadFileName = 64;
 inline constexpr int16_t kTooManyFiles = 67;
 inline constexpr int16_t kDeviceUnavailable = 68;
-inline constexpr int16_t kDiskNotReady = 71;
 inline constexpr int16_t kAccessDenied = 75;
 inline constexpr int16_t kPathNotFound = 76;
 inline constexpr int16_t kCancelled = 32755;
