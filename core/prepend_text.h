@@ -22,13 +22,9 @@ class PrependText {
   std::string_view View() const { return std::string_view(buffer_).substr(start_); }
   std::string Str() const { return std::string(View()); }
   std::size_t Size() const { return buffer_.size() - start_; }
-  bool Empty() const { return Size() == 0; }
   // The last n bytes, or all of them when there are fewer.
   std::string_view Last(std::size_t n) const;
 
-  friend bool operator==(const PrependText& text, std::string_view other) {
-    return text.View() == other;
-  }
 
  private:
   void Grow();
