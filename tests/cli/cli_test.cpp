@@ -23,9 +23,7 @@ struct CliRun {
 class CliTest : public ::testing::Test {
  protected:
   std::string Track(const std::string& bytes, const std::string& name = "TRACK.DAT") {
-    const std::string path = dir.Path(name);
-    WriteBytes(path, bytes);
-    return path;
+    return dir.Write(name, bytes);
   }
   static CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;

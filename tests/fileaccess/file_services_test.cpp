@@ -21,9 +21,7 @@ using namespace failure_code;
 class FileServicesTest : public ::testing::Test {
  protected:
   std::string MakeFile(const std::string& bytes, const std::string& name = "f.dat") {
-    const std::string path = dir.Path(name);
-    WriteBytes(path, bytes);
-    return path;
+    return dir.Write(name, bytes);
   }
   TempDir dir;
   FailingHostIo io;

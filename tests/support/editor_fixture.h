@@ -18,9 +18,7 @@ namespace quorvel::testing {
 class EditorTest : public ::testing::Test {
  protected:
   std::string MakeTrack(const std::string& bytes, const std::string& name = "track.DAT") {
-    const std::string path = dir.Path(name);
-    WriteBytes(path, bytes);
-    return path;
+    return dir.Write(name, bytes);
   }
   void Open(const std::string& path) {
     window.dialogAnswers.push_back(path);

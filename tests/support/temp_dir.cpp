@@ -37,6 +37,12 @@ std::vector<std::string> TempDir::Entries() const {
   return names;
 }
 
+std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
+  const std::string path = Path(name);
+  WriteBytes(path, bytes);
+  return path;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -15,6 +15,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  // Writes a file of these bytes into the folder and returns its path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
   // The names of the entries in the folder, sorted.
   std::vector<std::string> Entries() const;
 
