@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "core/window_port.h"
 
@@ -22,12 +23,17 @@ class BenchWindow : public WindowPort {
     ++messages;
     return message_box::kAnswerOk;
   }
-  void ListInsert(const std::string& text, int16_t index) override {
-    list.insert(list.begin() + index, text);
+  void ListInsert(std::string text, int16_t index) override {
+    list.insert(list.begin() + index, std::move(text));
   }
-  void ListRemove(int16_t index) override { list.erase(list.begin() + index); }
-  std::string ListItem(int16_t index) override {
-    return index < 0 ? std::string() : list[static_cast<std::size_t>(index)];
+  void ListRemove(int16_t index) override {
+    if (static_cast<std::size_t>(index) + 1 == list.size())
+      list.pop_back();
+    else
+      list.erase(list.begin() + index);
+  }
+  void ListItem(int16_t index, std::string& text) override {
+    text.assign(index < 0 ? std::string_view() : list[static_cast<std::size_t>(index)]);
   }
   std::string ListSelectedText() override { return {}; }
   int16_t ListSelectedIndex() override { return -1; }

@@ -1,5 +1,7 @@
 #include "cli/terminal_port.h"
 
+#include <utility>
+
 #include "core/failure.h"
 
 namespace quorvel::cli {
@@ -15,10 +17,10 @@ int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
   return okOnly ? message_box::kAnswerOk : message_box::kAnswerCancel;
 }
 
-void TerminalPort::ListInsert(const std::string& text, int16_t index) {
+void TerminalPort::ListInsert(std::string text, int16_t index) {
   if (index < 0 || index > static_cast<int>(list_.size()))
     throw Failure(kInvalidIndex);
-  list_.insert(list_.begin() + index, text);
+  list_.insert(list_.begin() + index, std::move(text));
 }
 
 void TerminalPort::ListRemove(int16_t index) {
@@ -29,11 +31,11 @@ void TerminalPort::ListRemove(int16_t index) {
     selected_ = -1;
 }
 
-std::string TerminalPort::ListItem(int16_t index) {
+void TerminalPort::ListItem(int16_t index, std::string& text) {
   if (index < -1 || index >= static_cast<int>(list_.size()))
     throw Failure(kInvalidIndex);
   selected_ = index;
-  return index < 0 ? std::string() : list_[static_cast<std::size_t>(index)];
+  text.assign(index < 0 ? std::string_view() : list_[static_cast<std::size_t>(index)]);
 }
 
 std::string TerminalPort::ListSelectedText() {

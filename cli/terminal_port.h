@@ -27,9 +27,9 @@ class TerminalPort : public WindowPort {
   void SetCaption(const std::string&) override { captionSet_ = true; }
   int16_t ShowMessage(const std::string& text, int16_t flags,
                       const std::optional<std::string>& title) override;
-  void ListInsert(const std::string& text, int16_t index) override;
+  void ListInsert(std::string text, int16_t index) override;
   void ListRemove(int16_t index) override;
-  std::string ListItem(int16_t index) override;
+  void ListItem(int16_t index, std::string& text) override;
   std::string ListSelectedText() override;
   int16_t ListSelectedIndex() override { return static_cast<int16_t>(selected_); }
   std::string NameFieldText() override { return nameField_; }

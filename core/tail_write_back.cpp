@@ -136,13 +136,16 @@ bool WriteBack(Editor& editor, const std::string& tail) {
 std::string BuildTail(Editor& editor) {
   EditorState& s = editor.state;
   PrependText tail;
+  tail.Prepend(s.trailer);
+  std::string item;
   for (int16_t n = s.nameCount; n >= 0;) {
     n -= 1;
-    s.runText.Assign(editor.window.ListItem(n));
+    editor.window.ListItem(n, item);
+    s.runText.Assign(item);
     tail.Prepend(s.separator);
     tail.Prepend(s.runText.View());
   }
-  return tail.Str() + s.trailer;
+  return tail.Str();
 }
 
 void SaveTrack(Editor& editor) {

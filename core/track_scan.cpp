@@ -1,5 +1,8 @@
 #include "core/track_scan.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/byte_class.h"
 #include "core/checked16.h"
 #include "fileaccess/guarded_open.h"
@@ -39,10 +42,36 @@ void ReadTailByte(Editor& editor) {
   Increment16(s.bytesSeen);
 }
 
+// Examines the printable bytes from bytePos down that the file services hold in memory, leaving
+// the state as ReadTailByte would byte after byte. It stops where a byte needs more than adding
+// to the run: a run's end, the trailer, the separator, a read or the bytesSeen limit.
+void ReadPrintableStretch(Editor& editor) {
+  EditorState& s = editor.state;
+  if (s.bytesSeen <= kTrailerLength)
+    return;
+  const std::string_view held = editor.files.CachedRecordsThrough(s.fileNum, s.bytePos);
+  const std::size_t limit = std::min<std::size_t>(
+      held.size(), static_cast<std::size_t>(std::numeric_limits<int16_t>::max() - s.bytesSeen));
+  std::size_t stretch = 0;
+  while (stretch < limit && IsPrintable(held[held.size() - 1 - stretch]))
+    ++stretch;
+  if (stretch == 0)
+    return;
+  const std::string_view bytes = held.substr(held.size() - stretch);
+  s.runText.Prepend(bytes);
+  s.byteCell.assign(1, bytes.front());
+  s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch);
+  s.bytePos -= static_cast<int32_t>(stretch);
+  s.runStartPos = s.bytePos + 1;
+}
+
 // Returns true when position 1 was examined before the scan gave up looking for more names.
 bool ScanBackwards(Editor& editor) {
   EditorState& s = editor.state;
   while (s.missCount < kRunEndsWithoutName) {
+    ReadPrintableStretch(editor);
+    if (s.bytePos == 0)
+      return true;
     ReadTailByte(editor);
     s.bytePos -= 1;
     if (s.bytePos == 0)

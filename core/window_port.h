@@ -34,9 +34,11 @@ class WindowPort {
   // Without a title the box carries the application title.
   virtual int16_t ShowMessage(const std::string& text, int16_t flags,
                               const std::optional<std::string>& title) = 0;
-  virtual void ListInsert(const std::string& text, int16_t index) = 0;
+  virtual void ListInsert(std::string text, int16_t index) = 0;
   virtual void ListRemove(int16_t index) = 0;
-  virtual std::string ListItem(int16_t index) = 0;
+  // Selects entry `index`, or none for -1, and copies its text into `text`: the caller's cell, so
+  // reading a long list back allocates nothing per entry.
+  virtual void ListItem(int16_t index, std::string& text) = 0;
   virtual std::string ListSelectedText() = 0;
   virtual int16_t ListSelectedIndex() = 0;
   virtual std::string NameFieldText() = 0;

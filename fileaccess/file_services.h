@@ -59,6 +59,14 @@ class FileServices {
     }
     ReadRecordThroughEntry(handle, record, cell);
   }
+  // The one-byte records from the start of the block last read through `record`, as that block
+  // holds them; empty unless `record` lies in it. A scan examines such a stretch at once.
+  std::string_view CachedRecordsThrough(int16_t handle, int32_t record) const {
+    const auto inBlock = static_cast<uint32_t>(record - hot_.first);
+    if (handle != hot_.handle || inBlock >= hot_.count)
+      return {};
+    return {hot_.bytes, inBlock + 1};
+  }
   void WriteRecord(int16_t handle, int32_t record, const std::string& data);
   // Writes `bytes` from byte `offset` (from 0) on into the pending run: what writing them as
   // consecutive one-byte records gives, in one step.

@@ -1,6 +1,7 @@
 #include "fileaccess/host_io.h"
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -8,11 +9,29 @@ namespace quorvel {
 int PosixHostIo::Open(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
 }
+namespace {
+
+// Leaves the times out on purpose: once a program has read a file's times, the kernel gives each
+// later write a fresh time stamp, and every fsync then writes the inode as well as the data.
+int StatWithoutTimes(int dirFd, const char* path, int flags, struct stat* info) {
+  struct statx found {};
+  if (::statx(dirFd, path, flags, STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE, &found) != 0)
+    return -1;
+  *info = {};
+  info->st_mode = found.stx_mode;
+  info->st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+  info->st_ino = found.stx_ino;
+  info->st_size = static_cast<off_t>(found.stx_size);
+  return 0;
+}
+
+}  // namespace
+
 int PosixHostIo::Stat(const char* path, struct stat* info) {
-  return ::stat(path, info);
+  return StatWithoutTimes(AT_FDCWD, path, 0, info);
 }
 int PosixHostIo::Fstat(int fd, struct stat* info) {
-  return ::fstat(fd, info);
+  return StatWithoutTimes(fd, "", AT_EMPTY_PATH, info);
 }
 ssize_t PosixHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
   return ::pread(fd, buffer, count, offset);

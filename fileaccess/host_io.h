@@ -6,7 +6,8 @@
 namespace quorvel {
 
 // The host calls the file services make, behind one seam so that tests can make any of them fail.
-// Each returns what the POSIX call returns and sets errno the same way.
+// Each returns what the POSIX call returns and sets errno the same way. Stat and Fstat fill
+// st_mode, st_dev, st_ino and st_size only.
 class HostIo {
  public:
   virtual ~HostIo() = default;

@@ -231,7 +231,7 @@ int16_t Form1::ShowMessage(const std::string& text, int16_t flags,
   return answer;
 }
 
-void Form1::ListInsert(const std::string& text, int16_t index) {
+void Form1::ListInsert(std::string text, int16_t index) {
   if (index < 0 || index > list_->count())
     throw Failure(kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
@@ -251,17 +251,18 @@ void Form1::ListRemove(int16_t index) {
   }
 }
 
-std::string Form1::ListItem(int16_t index) {
+void Form1::ListItem(int16_t index, std::string& text) {
   if (index < -1 || index >= list_->count())
     throw Failure(kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
   if (index < 0) {
     list_->clearSelection();
     list_->setCurrentRow(-1);
-    return {};
+    text.clear();
+    return;
   }
   list_->setCurrentRow(index);
-  return ToBytes(list_->item(index)->text());
+  text = ToBytes(list_->item(index)->text());
 }
 
 std::string Form1::ListSelectedText() {

@@ -31,9 +31,9 @@ class Form1 : public QMainWindow, public WindowPort {
   void SetCaption(const std::string& caption) override;
   int16_t ShowMessage(const std::string& text, int16_t flags,
                       const std::optional<std::string>& title) override;
-  void ListInsert(const std::string& text, int16_t index) override;
+  void ListInsert(std::string text, int16_t index) override;
   void ListRemove(int16_t index) override;
-  std::string ListItem(int16_t index) override;
+  void ListItem(int16_t index, std::string& text) override;
   std::string ListSelectedText() override;
   int16_t ListSelectedIndex() override;
   std::string NameFieldText() override;

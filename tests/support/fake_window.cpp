@@ -1,5 +1,7 @@
 #include "support/fake_window.h"
 
+#include <utility>
+
 #include "core/failure.h"
 
 namespace quorvel::testing {
@@ -48,11 +50,11 @@ int16_t FakeWindow::ShowMessage(const std::string& text, int16_t flags,
   return offersRetry ? message_box::kAnswerCancel : message_box::kAnswerOk;
 }
 
-void FakeWindow::ListInsert(const std::string& text, int16_t index) {
+void FakeWindow::ListInsert(std::string text, int16_t index) {
   calls.push_back("ListInsert");
   if (index < 0 || index > static_cast<int>(list.size()))
     throw Failure(kBadIndex);
-  list.insert(list.begin() + index, text);
+  list.insert(list.begin() + index, std::move(text));
 }
 
 void FakeWindow::ListRemove(int16_t index) {
@@ -66,12 +68,12 @@ void FakeWindow::ListRemove(int16_t index) {
     --selected;
 }
 
-std::string FakeWindow::ListItem(int16_t index) {
+void FakeWindow::ListItem(int16_t index, std::string& text) {
   calls.push_back("ListItem");
   if (index < -1 || index >= static_cast<int>(list.size()))
     throw Failure(kBadIndex);
   selected = index;
-  return index == -1 ? std::string() : list[static_cast<std::size_t>(index)];
+  text.assign(index == -1 ? std::string_view() : list[static_cast<std::size_t>(index)]);
 }
 
 std::string FakeWindow::ListSelectedText() {
