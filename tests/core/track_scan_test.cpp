@@ -139,7 +139,12 @@ TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
   EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam"}));
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(window.caption, "Quorvel Editor");
+  // The 32768th byte, at position 40011 - 32767, was taken into the run before the count failed.
   EXPECT_EQ(state().bytesSeen, 32767);
+  EXPECT_EQ(state().bytePos, 7244);
+  EXPECT_EQ(state().runStartPos, 7244);
+  EXPECT_EQ(state().runText.Size(), 40000u - 7243u);
+  EXPECT_EQ(state().byteCell, "x");
 }
 
 TEST_F(TrackScanTest, ListsANameOfAlmostTheWholeScanLength) {
