@@ -32,8 +32,8 @@ class BenchWindow : public WindowPort {
     else
       list.erase(list.begin() + index);
   }
-  void ListItem(int16_t index, std::string& text) override {
-    text.assign(index < 0 ? std::string_view() : list[static_cast<std::size_t>(index)]);
+  std::string_view ListItem(int16_t index) override {
+    return index < 0 ? std::string_view() : list[static_cast<std::size_t>(index)];
   }
   std::string ListSelectedText() override { return {}; }
   int16_t ListSelectedIndex() override { return -1; }

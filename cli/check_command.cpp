@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 #include "cli/track_session.h"
-#include "core/byte_class.h"
 #include "core/tail_write_back.h"
 
 namespace quorvel::cli {
@@ -16,15 +15,17 @@ std::string Objection(TrackSession& track) {
     case ScanOutcome::kOk:
       break;
   }
-  const EditorState& state = track.editor().state;
-  const auto& tail = track.editor().origin.tail;
-  if (!tail)
-    return "can't be read in full";
-  if (IsPrintable(state.separator[0]))
-    return "has a printable separator, so a save is refused";
-  if (state.trailer == ".jam")
-    return "ends in \".jam\", so a save is refused";
-  if (tail->bytes != BuildTail(track.editor())) {
+  switch (SaveRefusalOf(track.editor())) {
+    case SaveRefusal::kTailUnread:
+      return "can't be read in full";
+    case SaveRefusal::kPrintableSeparator:
+      return "has a printable separator, so a save is refused";
+    case SaveRefusal::kTrailerIsName:
+      return "ends in \".jam\", so a save is refused";
+    case SaveRefusal::kNone:
+      break;
+  }
+  if (track.editor().origin.tail->bytes != BuildTail(track.editor())) {
     return "would have its tail rewritten by a save without changes";
   }
   return {};

@@ -31,11 +31,11 @@ void TerminalPort::ListRemove(int16_t index) {
     selected_ = -1;
 }
 
-void TerminalPort::ListItem(int16_t index, std::string& text) {
+std::string_view TerminalPort::ListItem(int16_t index) {
   if (index < -1 || index >= static_cast<int>(list_.size()))
     throw Failure(kInvalidIndex);
   selected_ = index;
-  text.assign(index < 0 ? std::string_view() : list_[static_cast<std::size_t>(index)]);
+  return index < 0 ? std::string_view() : list_[static_cast<std::size_t>(index)];
 }
 
 std::string TerminalPort::ListSelectedText() {

@@ -29,7 +29,7 @@ class TerminalPort : public WindowPort {
                       const std::optional<std::string>& title) override;
   void ListInsert(std::string text, int16_t index) override;
   void ListRemove(int16_t index) override;
-  void ListItem(int16_t index, std::string& text) override;
+  std::string_view ListItem(int16_t index) override;
   std::string ListSelectedText() override;
   int16_t ListSelectedIndex() override { return static_cast<int16_t>(selected_); }
   std::string NameFieldText() override { return nameField_; }

@@ -18,7 +18,7 @@ struct EditorState {
   int32_t fileLen = 0;       // length of the track file when it was opened
   int16_t fileNum = 0;       // handle of the open track file, 0 when none
   int16_t nameCount = 0;     // entries in the list
-  PrependText runText;       // scan: run being collected; save: name being collected
+  PrependText runText;       // run the scan is collecting
   std::string runTail;       // last four characters of a run that has just ended
   std::string trailer;       // the last four bytes of the file, in file order
   int16_t bytesSeen = 0;     // bytes the scan has examined

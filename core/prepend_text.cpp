@@ -14,18 +14,6 @@ void PrependText::Grow() {
   start_ = buffer_.size() - size;
 }
 
-void PrependText::Prepend(std::string_view text) {
-  while (start_ < text.size())
-    Grow();
-  start_ -= text.size();
-  std::copy(text.begin(), text.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
-}
-
-void PrependText::Assign(std::string_view text) {
-  buffer_.assign(text);
-  start_ = 0;
-}
-
 std::string_view PrependText::Last(std::size_t n) const {
   const std::string_view all = View();
   return all.substr(all.size() - std::min(n, all.size()));

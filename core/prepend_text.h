@@ -15,8 +15,12 @@ class PrependText {
       Grow();
     buffer_[--start_] = c;
   }
-  void Prepend(std::string_view text);
-  void Assign(std::string_view text);
+  void Prepend(std::string_view text) {
+    while (start_ < text.size())
+      Grow();
+    start_ -= text.size();
+    text.copy(buffer_.data() + start_, text.size());
+  }
   void Clear() { start_ = buffer_.size(); }
 
   std::string_view View() const { return std::string_view(buffer_).substr(start_); }
@@ -24,7 +28,6 @@ class PrependText {
   std::size_t Size() const { return buffer_.size() - start_; }
   // The last n bytes, or all of them when there are fewer.
   std::string_view Last(std::size_t n) const;
-
 
  private:
   void Grow();

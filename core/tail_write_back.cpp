@@ -75,28 +75,30 @@ bool Restore(Editor& editor, TailSnapshot& before) {
   }
 }
 
+void TellRefusal(Editor& editor, SaveRefusal refusal) {
+  const std::string& path = editor.origin.path;
+  switch (refusal) {
+    case SaveRefusal::kTailUnread:
+      return Tell(editor,
+                  "The file " + path + " couldn't be read in full. The names weren't saved.");
+    case SaveRefusal::kPrintableSeparator:
+      return Tell(editor, "The file " + path +
+                              " has a printable separator, so its names would run together. The "
+                              "names weren't saved.");
+    case SaveRefusal::kTrailerIsName:
+      return Tell(editor, "The file " + path +
+                              " ends in \".jam\", so its last four bytes read as a name. The names "
+                              "weren't saved.");
+    case SaveRefusal::kNone:
+      return;
+  }
+}
+
 // Returns true when the whole tail is on the disk; otherwise the user has been told why not.
 bool WriteBack(Editor& editor, const std::string& tail) {
   EditorState& s = editor.state;
   FileServices& files = editor.files;
   const std::string& path = editor.origin.path;
-  if (!editor.origin.tail) {
-    Tell(editor, "The file " + path + " couldn't be read in full. The names weren't saved.");
-    return false;
-  }
-  if (IsPrintable(s.separator.at(0))) {
-    Tell(editor, "The file " + path +
-                     " has a printable separator, so its names would run together. The names "
-                     "weren't saved.");
-    return false;
-  }
-  // A trailer of ".jam" reads as a name of its own; writing it back would add that name again.
-  if (s.trailer == ".jam") {
-    Tell(editor, "The file " + path +
-                     " ends in \".jam\", so its last four bytes read as a name. The names weren't "
-                     "saved.");
-    return false;
-  }
   TailSnapshot& before = *editor.origin.tail;
   if (s.firstNamePos - 2 + static_cast<int64_t>(tail.size()) >
       std::numeric_limits<int32_t>::max()) {
@@ -133,17 +135,27 @@ bool WriteBack(Editor& editor, const std::string& tail) {
 
 }  // namespace
 
+SaveRefusal SaveRefusalOf(const Editor& editor) {
+  const EditorState& s = editor.state;
+  if (!editor.origin.tail)
+    return SaveRefusal::kTailUnread;
+  if (IsPrintable(s.separator.at(0)))
+    return SaveRefusal::kPrintableSeparator;
+  if (s.trailer == ".jam")
+    return SaveRefusal::kTrailerIsName;
+  return SaveRefusal::kNone;
+}
+
 std::string BuildTail(Editor& editor) {
   EditorState& s = editor.state;
+  const char separator = s.separator.at(0);
   PrependText tail;
   tail.Prepend(s.trailer);
-  std::string item;
   for (int16_t n = s.nameCount; n >= 0;) {
     n -= 1;
-    editor.window.ListItem(n, item);
-    s.runText.Assign(item);
-    tail.Prepend(s.separator);
-    tail.Prepend(s.runText.View());
+    const std::string_view name = editor.window.ListItem(n);
+    tail.Prepend(separator);
+    tail.Prepend(name);
   }
   return tail.Str();
 }
@@ -153,7 +165,9 @@ void SaveTrack(Editor& editor) {
   s.fileNum = 0;
   editor.window.SetBusy(true);
   try {
-    if (WriteBack(editor, BuildTail(editor)))
+    if (const SaveRefusal refusal = SaveRefusalOf(editor); refusal != SaveRefusal::kNone)
+      TellRefusal(editor, refusal);
+    else if (WriteBack(editor, BuildTail(editor)))
       ResetEditFields(s, editor.window);
   } catch (const Failure& failure) {
     ReportFailure(editor, failure);

@@ -11,9 +11,18 @@ namespace quorvel {
 // was and the user is told why. Never throws.
 void SaveTrack(Editor& editor);
 
-// The tail Save writes, read back from the list as Save does: walking it from its end down to
-// index -1, whose empty text stands before the leading separator, each name and a separator put
-// in front of what came before; then the trailer.
+// What keeps Save from writing the opened track at all, found before anything is touched.
+enum class SaveRefusal {
+  kNone,
+  kTailUnread,          // the bytes to compare against could not be read
+  kPrintableSeparator,  // the names would run together
+  kTrailerIsName,       // a trailer of ".jam" reads as a name; Save would add it again
+};
+SaveRefusal SaveRefusalOf(const Editor& editor);
+
+// The tail Save writes, for a track that Save does not refuse, read back from the list as Save
+// does: walking it from its end down to index -1, whose empty text stands before the leading
+// separator, each name and the separator put in front of what came before; then the trailer.
 std::string BuildTail(Editor& editor);
 
 }  // namespace quorvel

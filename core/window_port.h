@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -36,9 +37,9 @@ class WindowPort {
                               const std::optional<std::string>& title) = 0;
   virtual void ListInsert(std::string text, int16_t index) = 0;
   virtual void ListRemove(int16_t index) = 0;
-  // Selects entry `index`, or none for -1, and copies its text into `text`: the caller's cell, so
-  // reading a long list back allocates nothing per entry.
-  virtual void ListItem(int16_t index, std::string& text) = 0;
+  // Selects entry `index`, or none for -1, and gives its text; the text stays valid until the
+  // next call, so reading a long list back copies nothing per entry.
+  virtual std::string_view ListItem(int16_t index) = 0;
   virtual std::string ListSelectedText() = 0;
   virtual int16_t ListSelectedIndex() = 0;
   virtual std::string NameFieldText() = 0;

@@ -251,18 +251,18 @@ void Form1::ListRemove(int16_t index) {
   }
 }
 
-void Form1::ListItem(int16_t index, std::string& text) {
+std::string_view Form1::ListItem(int16_t index) {
   if (index < -1 || index >= list_->count())
     throw Failure(kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
   if (index < 0) {
     list_->clearSelection();
     list_->setCurrentRow(-1);
-    text.clear();
-    return;
+    return {};
   }
   list_->setCurrentRow(index);
-  text = ToBytes(list_->item(index)->text());
+  itemText_ = ToBytes(list_->item(index)->text());
+  return itemText_;
 }
 
 std::string Form1::ListSelectedText() {

@@ -33,7 +33,7 @@ class Form1 : public QMainWindow, public WindowPort {
                       const std::optional<std::string>& title) override;
   void ListInsert(std::string text, int16_t index) override;
   void ListRemove(int16_t index) override;
-  void ListItem(int16_t index, std::string& text) override;
+  std::string_view ListItem(int16_t index) override;
   std::string ListSelectedText() override;
   int16_t ListSelectedIndex() override;
   std::string NameFieldText() override;
@@ -65,6 +65,7 @@ class Form1 : public QMainWindow, public WindowPort {
   QAction* save_ = nullptr;
 
   QString trackPath_;
+  std::string itemText_;  // what ListItem last gave
   bool busy_ = false;
   bool changingListFromCode_ = false;
 };

@@ -68,12 +68,12 @@ void FakeWindow::ListRemove(int16_t index) {
     --selected;
 }
 
-void FakeWindow::ListItem(int16_t index, std::string& text) {
+std::string_view FakeWindow::ListItem(int16_t index) {
   calls.push_back("ListItem");
   if (index < -1 || index >= static_cast<int>(list.size()))
     throw Failure(kBadIndex);
   selected = index;
-  text.assign(index == -1 ? std::string_view() : list[static_cast<std::size_t>(index)]);
+  return index == -1 ? std::string_view() : list[static_cast<std::size_t>(index)];
 }
 
 std::string FakeWindow::ListSelectedText() {
