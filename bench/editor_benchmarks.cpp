@@ -111,11 +111,6 @@ void FloorOfSave(benchmark::State& state, TrackShape shape) {
 }
 
 constexpr auto kMicro = benchmark::kMicrosecond;
-void TmpBuildTail(benchmark::State& state) {
-  OpenedTrack opened(TrackFile(TrackShape::kTail32767));
-  for (auto _ : state) benchmark::DoNotOptimize(BuildTail(opened.editor));
-}
-BENCHMARK(TmpBuildTail)->Unit(kMicro);
 
 BENCHMARK_CAPTURE(OpenTrackScan, tail_4KiB, TrackShape::kTail4KiB)->Unit(kMicro);
 BENCHMARK_CAPTURE(FloorOfScan, tail_4KiB, TrackShape::kTail4KiB)->Unit(kMicro);
