@@ -2,7 +2,8 @@
 """Draws the program icon and the main window's picture from scratch.
 
 Writes quorvel.ico (32x32 and 16x16, 16 colours), quorvel-16.png and quorvel-32.png (the same
-images, for the desktop icon theme) and picture.bmp (227x121, 256-colour palette).
+images, which the running program and the desktop icon theme use) and picture.bmp (227x121,
+256-colour palette).
 Only the standard library is used; run it again to rebuild the files.
 """
 import math

@@ -1,11 +1,11 @@
 #include "ui/form_about.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
 #include "ui/app_windows.h"
+#include "ui/application.h"
 #include "ui/classic_layout.h"
 
 namespace quorvel::ui {
@@ -33,7 +33,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   picture->setObjectName(QStringLiteral("Picture1"));
   picture->setGeometry(TwipsRect(360, 360, 495, 495));
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture->setPixmap(QIcon(QStringLiteral(":/quorvel.ico")).pixmap(32, 32));
+  picture->setPixmap(ProgramIcon().pixmap(32, 32));
   picture->setAutoFillBackground(true);
   QPalette windowColours = picture->palette();
   windowColours.setColor(QPalette::Window, windowColours.color(QPalette::Base));

@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "tests/ui/modal.h"
 #include "ui/app_windows.h"
+#include "ui/application.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
 
@@ -25,6 +26,7 @@ using quorvel::testing::WhenModal;
 using quorvel::testing::WriteBytes;
 using quorvel::ui::Form1;
 using quorvel::ui::FormAbout;
+using quorvel::ui::ProgramIcon;
 using quorvel::ui::ShowMainWindow;
 
 namespace {
@@ -277,6 +279,12 @@ class WindowsTest : public QObject {
     QCOMPARE(second.windowTitle(), QStringLiteral("Quorvel Editor"));
     QVERIFY(!Child<QAction>(second, "mnuSave")->isEnabled());
     QCOMPARE(Child<QListWidget>(second, "List1")->count(), 0);
+  }
+
+  void programIconHasBothImages() {
+    QCOMPARE(ProgramIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    Child<QAction>(ShowMainWindow(), "mnuInfo")->trigger();
+    QCOMPARE(Child<QLabel>(*AboutWindows().front(), "Picture1")->pixmap().size(), QSize(32, 32));
   }
 
   void markupIsShownLiterally() {
