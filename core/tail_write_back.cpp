@@ -1,6 +1,7 @@
 #include "core/tail_write_back.h"
 
 #include <limits>
+#include <utility>
 
 #include "core/byte_class.h"
 #include "fileaccess/file_error_prompt.h"
@@ -95,7 +96,7 @@ void TellRefusal(Editor& editor, SaveRefusal refusal) {
 }
 
 // Returns true when the whole tail is on the disk; otherwise the user has been told why not.
-bool WriteBack(Editor& editor, const std::string& tail) {
+bool WriteBack(Editor& editor, std::string tail) {
   EditorState& s = editor.state;
   FileServices& files = editor.files;
   const std::string& path = editor.origin.path;
@@ -124,7 +125,7 @@ bool WriteBack(Editor& editor, const std::string& tail) {
   for (;;) {
     try {
       WriteTail(editor, tail, before.length);
-      editor.origin.tail = TailSnapshot{before.identity, s.bytePos, tail, true};
+      editor.origin.tail = TailSnapshot{before.identity, s.bytePos, std::move(tail), true};
       return true;
     } catch (const Failure& failure) {
       if (!Restore(editor, before) || !ReportFailure(editor, failure))
