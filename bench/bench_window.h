@@ -26,12 +26,7 @@ class BenchWindow : public WindowPort {
   void ListInsert(std::string text, int16_t index) override {
     list.insert(list.begin() + index, std::move(text));
   }
-  void ListRemove(int16_t index) override {
-    if (static_cast<std::size_t>(index) + 1 == list.size())
-      list.pop_back();
-    else
-      list.erase(list.begin() + index);
-  }
+  void ListRemove(int16_t index) override { list.erase(list.begin() + index); }
   std::string_view ListItem(int16_t index) override {
     return index < 0 ? std::string_view() : list[static_cast<std::size_t>(index)];
   }

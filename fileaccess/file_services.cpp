@@ -164,6 +164,11 @@ void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
   entry.cacheSize = filled;
 }
 
+void FileServices::DropCache(OpenEntry& entry) {
+  hot_ = {};
+  entry.cacheSize = 0;
+}
+
 bool FileServices::CacheCovers(const OpenEntry& entry, int64_t offset, int64_t count) {
   return entry.pending.empty() && offset >= entry.cacheStart &&
          offset + count <= entry.cacheStart + entry.cacheSize;
@@ -210,8 +215,7 @@ void FileServices::WriteBytes(int16_t handle, int64_t offset, std::string_view b
 
 void FileServices::AddToPendingRun(OpenEntry& entry, int64_t offset, std::string_view bytes) {
   CheckWritable(entry);
-  hot_ = {};
-  entry.cacheSize = 0;
+  DropCache(entry);
   const bool continuesRun =
       offset == entry.pendingStart + static_cast<int64_t>(entry.pending.size());
   if (!continuesRun || entry.pending.size() >= kMaxPendingBytes)
@@ -259,8 +263,7 @@ void FileServices::SetFileLength(int16_t handle, int64_t length) {
   OpenEntry& entry = Entry(handle);
   CheckWritable(entry);
   WritePending(entry);
-  hot_ = {};
-  entry.cacheSize = 0;
+  DropCache(entry);
   entry.knownSize.reset();
   if (io_.Ftruncate(entry.fd, static_cast<off_t>(length)) != 0)
     throw HostFailure(errno);

@@ -118,6 +118,8 @@ class FileServices {
   int64_t RecordOffset(const OpenEntry& entry, int32_t record) const;
   void CheckWritable(const OpenEntry& entry) const;
   void FillCache(OpenEntry& entry, int64_t offset, int64_t count);
+  // Forgets the block read, once writing may have made it stale.
+  void DropCache(OpenEntry& entry);
   static bool CacheCovers(const OpenEntry& entry, int64_t offset, int64_t count);
   void WritePending(OpenEntry& entry);
 

@@ -5,10 +5,6 @@
 #include <unistd.h>
 
 namespace quorvel {
-
-int PosixHostIo::Open(const char* path, int flags, mode_t mode) {
-  return ::open(path, flags, mode);
-}
 namespace {
 
 // Leaves the times out on purpose: once a program has read a file's times, the kernel gives each
@@ -27,6 +23,9 @@ int StatWithoutTimes(int dirFd, const char* path, int flags, struct stat* info) 
 
 }  // namespace
 
+int PosixHostIo::Open(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
 int PosixHostIo::Stat(const char* path, struct stat* info) {
   return StatWithoutTimes(AT_FDCWD, path, 0, info);
 }
