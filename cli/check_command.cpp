@@ -7,13 +7,15 @@ namespace {
 
 // Why a save without changes would not give back the bytes the file holds; empty when it would.
 std::string Objection(TrackSession& track) {
-  switch (track.outcome()) {
-    case ScanOutcome::kNotATrack:
-      return "is not a track file";
-    case ScanOutcome::kFailed:
-      return "can't be read";
-    case ScanOutcome::kOk:
+  switch (track.opened().outcome) {
+    case OpenOutcome::kListed:
       break;
+    case OpenOutcome::kNotATrack:
+      return "is not a track file";
+    case OpenOutcome::kAbandoned:
+      return "can be read only in part";
+    default:
+      return "can't be read";
   }
   switch (SaveRefusalOf(track.editor())) {
     case SaveRefusal::kTailUnread:
@@ -22,6 +24,8 @@ std::string Objection(TrackSession& track) {
       return "has a printable separator, so a save is refused";
     case SaveRefusal::kTrailerIsName:
       return "ends in \".jam\", so a save is refused";
+    case SaveRefusal::kWouldNotReadBack:
+    case SaveRefusal::kRewriteDeclined:
     case SaveRefusal::kNone:
       break;
   }

@@ -6,16 +6,23 @@
 namespace quorvel::cli {
 namespace {
 
-const char* OutcomeText(ScanOutcome outcome) {
+const char* OutcomeText(OpenOutcome outcome) {
   switch (outcome) {
-    case ScanOutcome::kOk:
+    case OpenOutcome::kListed:
       return "ok";
-    case ScanOutcome::kNotATrack:
+    case OpenOutcome::kNotATrack:
       return "not a track file";
-    case ScanOutcome::kFailed:
-      return "failed";
+    case OpenOutcome::kInUse:
+      return "in use";
+    case OpenOutcome::kTooLong:
+      return "too long";
+    case OpenOutcome::kAbandoned:
+      return "read in part";
+    case OpenOutcome::kNotOpened:
+    case OpenOutcome::kCancelled:
+      break;
   }
-  return "failed";
+  return "not opened";
 }
 
 nlohmann::json Bytes(const std::string& bytes) {
@@ -29,13 +36,13 @@ void PrintJson(TrackSession& track, std::ostream& out) {
   const EditorState& state = track.editor().state;
   nlohmann::ordered_json line = {
       {"path", track.path()},
-      {"outcome", OutcomeText(track.outcome())},
+      {"outcome", OutcomeText(track.opened().outcome)},
       {"names", track.port().list()},
       {"firstNamePos", state.firstNamePos},
       {"separator", state.separator.empty() ? nlohmann::json(nullptr)
                                             : nlohmann::json(Bytes(state.separator)[0])},
       {"trailer", Bytes(state.trailer)},
-      {"length", state.fileLen},
+      {"length", track.opened().fileLength},
   };
   // Paths may hold any byte; what is not UTF-8 is shown as U+FFFD rather than refused.
   out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -48,7 +55,7 @@ int ListNames(const std::vector<std::string>& files, bool json, std::ostream& ou
   int status = kSuccess;
   for (const std::string& file : files) {
     TrackSession track(file, err);
-    if (track.outcome() != ScanOutcome::kOk)
+    if (!track.listed())
       status = kRefused;
     if (json) {
       PrintJson(track, out);

@@ -15,8 +15,8 @@ bool ParseIndex(const std::string& text, int& index) {
 
 }  // namespace
 
-int SetNames(const std::string& file, const std::vector<std::string>& edits, std::ostream&,
-             std::ostream& err) {
+int SetNames(const std::string& file, const std::vector<std::string>& edits, bool allowRewrite,
+             std::ostream&, std::ostream& err) {
   std::vector<int> indexes;
   for (std::size_t i = 0; i < edits.size(); i += 2) {
     int index = 0;
@@ -28,9 +28,7 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, std
   }
 
   TrackSession track(file, err);
-  if (track.outcome() == ScanOutcome::kFailed)
-    err << "The file " << file << " can't be read.\n";
-  if (track.outcome() != ScanOutcome::kOk)
+  if (!track.listed())
     return kRefused;
   TerminalPort& port = track.port();
   for (std::size_t i = 0; i < indexes.size(); ++i) {
@@ -38,12 +36,10 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, std
       err << "The file " << file << " has no name at index " << indexes[i] << ".\n";
       return kRefused;
     }
-    const int messages = port.messagesShown();
     port.Select(indexes[i]);
     SelectName(track.editor());
     port.SetNameFieldText(edits[2 * i + 1]);
-    UpdateName(track.editor());
-    if (port.messagesShown() != messages)
+    if (!UpdateName(track.editor()))
       return kRefused;
   }
   if (!port.saveEnabled()) {
@@ -51,9 +47,12 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, std
         << " characters shorter, so the file can't be saved.\n";
     return kRefused;
   }
-  const int messages = port.messagesShown();
-  SaveTrack(track.editor());
-  return port.messagesShown() == messages ? kSuccess : kRefused;
+  if (allowRewrite)
+    port.AcceptQuestions();
+  const SaveResult saved = SaveTrack(track.editor());
+  if (saved.refusal == SaveRefusal::kRewriteDeclined)
+    err << "quorvel-cli: answered Cancel; pass --allow-rewrite to save all the same.\n";
+  return saved.outcome == SaveOutcome::kSaved ? kSuccess : kRefused;
 }
 
 }  // namespace quorvel::cli

@@ -5,27 +5,25 @@
 #include "core/failure.h"
 
 namespace quorvel::cli {
-namespace {
-constexpr int16_t kInvalidIndex = 381;
-}
 
 int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
                                   const std::optional<std::string>& title) {
-  ++messagesShown_;
   err_ << title.value_or("QUORVEL") << ": " << text << '\n';
-  const bool okOnly = (flags & 0x7) == message_box::kOk;
-  return okOnly ? message_box::kAnswerOk : message_box::kAnswerCancel;
+  const int16_t buttons = flags & 0x7;
+  const bool ok =
+      buttons == message_box::kOk || (acceptQuestions_ && buttons == message_box::kOkCancel);
+  return ok ? message_box::kAnswerOk : message_box::kAnswerCancel;
 }
 
 void TerminalPort::ListInsert(std::string text, int16_t index) {
   if (index < 0 || index > static_cast<int>(list_.size()))
-    throw Failure(kInvalidIndex);
+    throw Failure(failure_code::kInvalidIndex);
   list_.insert(list_.begin() + index, std::move(text));
 }
 
 void TerminalPort::ListRemove(int16_t index) {
   if (index < 0 || index >= static_cast<int>(list_.size()))
-    throw Failure(kInvalidIndex);
+    throw Failure(failure_code::kInvalidIndex);
   list_.erase(list_.begin() + index);
   if (selected_ == index)
     selected_ = -1;
@@ -33,7 +31,7 @@ void TerminalPort::ListRemove(int16_t index) {
 
 std::string_view TerminalPort::ListItem(int16_t index) {
   if (index < -1 || index >= static_cast<int>(list_.size()))
-    throw Failure(kInvalidIndex);
+    throw Failure(failure_code::kInvalidIndex);
   selected_ = index;
   return index < 0 ? std::string_view() : list_[static_cast<std::size_t>(index)];
 }

@@ -9,22 +9,23 @@
 namespace quorvel::cli {
 
 // The window port of a terminal: messages go to standard error, a question is never waited for
-// (it is answered Cancel, and Retry is never chosen), and the list lives in memory.
+// (it is answered Cancel unless OK/Cancel questions were accepted beforehand, and Retry is never
+// chosen), and the list lives in memory.
 class TerminalPort : public WindowPort {
  public:
   TerminalPort(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {}
 
   const std::vector<std::string>& list() const { return list_; }
-  int messagesShown() const { return messagesShown_; }
-  bool captionSet() const { return captionSet_; }
   bool saveEnabled() const { return saveEnabled_; }
+  // From now on an OK/Cancel question is answered OK, as the user asked on the command line.
+  void AcceptQuestions() { acceptQuestions_ = true; }
   // A user's click on an entry.
   void Select(int index) { selected_ = index; }
 
   void AskTrackFile(const std::string&) override {}
   std::string TrackPath() override { return path_; }
   void SetBusy(bool) override {}
-  void SetCaption(const std::string&) override { captionSet_ = true; }
+  void SetCaption(const std::string&) override {}
   int16_t ShowMessage(const std::string& text, int16_t flags,
                       const std::optional<std::string>& title) override;
   void ListInsert(std::string text, int16_t index) override;
@@ -45,8 +46,7 @@ class TerminalPort : public WindowPort {
   std::vector<std::string> list_;
   int selected_ = -1;
   std::string nameField_;
-  int messagesShown_ = 0;
-  bool captionSet_ = false;
+  bool acceptQuestions_ = false;
   bool saveEnabled_ = false;
 };
 

@@ -21,8 +21,10 @@ inline constexpr int16_t kBadRecordNumber = 63;
 inline constexpr int16_t kBadFileName = 64;
 inline constexpr int16_t kTooManyFiles = 67;
 inline constexpr int16_t kDeviceUnavailable = 68;
+inline constexpr int16_t kLockedByOther = 70;
 inline constexpr int16_t kAccessDenied = 75;
 inline constexpr int16_t kPathNotFound = 76;
+inline constexpr int16_t kInvalidIndex = 381;
 inline constexpr int16_t kCancelled = 32755;
 }  // namespace failure_code
 

@@ -14,7 +14,7 @@ void SelectName(Editor& editor) {
   s.oldNameLen = To16(static_cast<long long>(window.ListSelectedText().size()));
 }
 
-void UpdateName(Editor& editor) {
+bool UpdateName(Editor& editor) {
   EditorState& s = editor.state;
   WindowPort& window = editor.window;
   const std::string name = window.NameFieldText();
@@ -25,7 +25,7 @@ void UpdateName(Editor& editor) {
                 : std::nullopt;
   if (!IsValidJamName(name) || !newDelta) {
     window.ShowMessage("The string " + name + " is wrong.", message_box::kOk, std::nullopt);
-    return;
+    return false;
   }
   s.newNameLen = *newLength;
   window.ListRemove(s.editIndex);
@@ -34,6 +34,7 @@ void UpdateName(Editor& editor) {
   window.SetDifferenceText(std::to_string(s.lengthDelta));
   s.oldNameLen = s.newNameLen;
   window.SetSaveEnabled(s.lengthDelta >= 0);
+  return true;
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@ void SelectName(Editor& editor);
 
 // Update: replaces the edited entry by the name field's text when it obeys the naming rules and
 // keeps the running length difference; otherwise says the name is wrong and changes nothing.
-void UpdateName(Editor& editor);
+// Returns whether the name was accepted.
+bool UpdateName(Editor& editor);
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/byte_class.h"
+#include "core/read_back_check.h"
 #include "fileaccess/file_error_prompt.h"
 #include "fileaccess/guarded_open.h"
 
@@ -14,6 +15,10 @@ void Tell(Editor& editor, const std::string& text) {
   editor.window.ShowMessage(text, message_box::kExclamation | message_box::kOk, std::nullopt);
 }
 
+void TellNotSaved(Editor& editor, const std::string& why) {
+  Tell(editor, "The file " + editor.origin.path + " " + why + " The names weren't saved.");
+}
+
 // Shows the table's message for the failure, or one with the path and the host's reason.
 // Returns true when the user asked to try again.
 bool ReportFailure(Editor& editor, const Failure& failure) {
@@ -22,11 +27,6 @@ bool ReportFailure(Editor& editor, const Failure& failure) {
     Tell(editor, "The file " + editor.origin.path + " can't be saved: " + failure.what() + ".");
   }
   return decision == prompt_result::kRetry;
-}
-
-void TellChanged(Editor& editor) {
-  Tell(editor, "The file " + editor.origin.path +
-                   " was changed by another program. The names weren't saved.");
 }
 
 // Writes `bytes` from the leading separator on. They reach the file services as one run, which is
@@ -41,16 +41,23 @@ void PutTail(Editor& editor, const std::string& bytes) {
     s.byteCell.assign(1, bytes.back());
 }
 
+// Whether the file still holds what the scan depended on, as this editor last left it.
 bool Unchanged(Editor& editor, const TailSnapshot& before) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
   if (!(files.Identity(handle) == before.identity))
     return false;
-  if (!before.bytesKnown)
-    return true;
-  return files.FileSize(handle) == before.length &&
-         files.ReadBytes(handle, editor.state.firstNamePos - 2,
-                         static_cast<int64_t>(before.bytes.size())) == before.bytes;
+  const int64_t from = before.scanStart - 1;
+  if (!before.bytesKnown) {
+    return files.ReadBytes(handle, from, static_cast<int64_t>(before.scanned.size())) ==
+           before.scanned;
+  }
+  if (files.Length(handle) != before.length)
+    return false;
+  const std::string current = files.ReadBytes(handle, from, before.length - from);
+  const std::string_view view(current);
+  return view.substr(0, before.scanned.size()) == before.scanned &&
+         view.substr(before.scanned.size()) == before.bytes;
 }
 
 // A longer old tail is cut, so the file always ends with its trailer.
@@ -76,62 +83,117 @@ bool Restore(Editor& editor, TailSnapshot& before) {
   }
 }
 
-void TellRefusal(Editor& editor, SaveRefusal refusal) {
-  const std::string& path = editor.origin.path;
+SaveResult Refuse(Editor& editor, SaveRefusal refusal) {
   switch (refusal) {
     case SaveRefusal::kTailUnread:
-      return Tell(editor,
-                  "The file " + path + " couldn't be read in full. The names weren't saved.");
+      TellNotSaved(editor, "couldn't be read in full.");
+      break;
     case SaveRefusal::kPrintableSeparator:
-      return Tell(editor, "The file " + path +
-                              " has a printable separator, so its names would run together. The "
-                              "names weren't saved.");
+      TellNotSaved(editor, "has a printable separator, so its names would run together.");
+      break;
     case SaveRefusal::kTrailerIsName:
-      return Tell(editor, "The file " + path +
-                              " ends in \".jam\", so its last four bytes read as a name. The names "
-                              "weren't saved.");
+      TellNotSaved(editor, "ends in \".jam\", so its last four bytes read as a name.");
+      break;
+    case SaveRefusal::kWouldNotReadBack:
+      TellNotSaved(editor, "wouldn't read back as these names after this save.");
+      break;
+    case SaveRefusal::kRewriteDeclined:
     case SaveRefusal::kNone:
-      return;
+      break;
   }
+  return {SaveOutcome::kRefused, refusal};
 }
 
-// Returns true when the whole tail is on the disk; otherwise the user has been told why not.
-bool WriteBack(Editor& editor, std::string tail) {
+// A save writes one separator around each name, so whatever else lies between the names goes.
+// The user decides.
+bool RewriteAccepted(Editor& editor) {
+  const int64_t stray = editor.origin.tail->strayBytes;
+  if (stray == 0)
+    return true;
+  const std::string amount = stray == 1 ? "1 byte that is not a name"
+                                        : std::to_string(stray) + " bytes that are not names";
+  return editor.window.ShowMessage("The file " + editor.origin.path + " holds " + amount +
+                                       ". Saving removes or replaces them. Save anyway?",
+                                   message_box::kExclamation | message_box::kOkCancel,
+                                   std::nullopt) == message_box::kAnswerOk;
+}
+
+// Opens the file, holds it against other savers, makes sure nobody changed it, and writes.
+SaveResult WriteBack(Editor& editor, std::string tail) {
   EditorState& s = editor.state;
   FileServices& files = editor.files;
-  const std::string& path = editor.origin.path;
   TailSnapshot& before = *editor.origin.tail;
   if (s.firstNamePos - 2 + static_cast<int64_t>(tail.size()) >
       std::numeric_limits<int32_t>::max()) {
     throw Failure(failure_code::kOverflow, "the file would grow too long");
   }
 
-  std::optional<Failure> unannounced;
-  s.fileNum =
-      GuardedOpen(editor.window, files, path, file_mode::kRecords, 1, kTrue, kFalse, &unannounced);
+  OpenReport report;
+  s.fileNum = GuardedOpen(editor.window, files, editor.origin.path, file_mode::kRecords, 1, kTrue,
+                          kFalse, &report);
   if (s.fileNum == 0) {
-    if (unannounced) {
-      ReportFailure(editor, *unannounced);
-    } else if (files.FindFile(path).empty()) {
-      TellChanged(editor);
+    if (report.missing) {
+      TellNotSaved(editor, "no longer exists.");
+      return {SaveOutcome::kGone};
     }
-    return false;
-  }
-  if (!Unchanged(editor, before)) {
-    TellChanged(editor);
-    return false;
+    // A failure whose box the user has seen is not told twice.
+    if (report.failure && !report.announced)
+      ReportFailure(editor, *report.failure);
+    return {SaveOutcome::kFailed};
   }
   files.EnsureWritable(s.fileNum);
+  try {
+    files.Lock(s.fileNum, LockKind::kExclusive);
+  } catch (const Failure& failure) {
+    if (failure.code() != failure_code::kLockedByOther)
+      throw;
+    TellNotSaved(editor, "is in use by another program.");
+    return {SaveOutcome::kInUse};
+  }
+  if (!Unchanged(editor, before)) {
+    TellNotSaved(editor, "was changed by another program.");
+    return {SaveOutcome::kChangedElsewhere};
+  }
   for (;;) {
     try {
       WriteTail(editor, tail, before.length);
-      editor.origin.tail = TailSnapshot{before.identity, s.bytePos, std::move(tail), true};
-      return true;
+      TailSnapshot saved{before.identity,
+                         s.bytePos,
+                         before.scanStart,
+                         std::move(before.scanned),
+                         std::move(tail),
+                         true,
+                         0};
+      editor.origin.tail = std::move(saved);
+      return {SaveOutcome::kSaved};
     } catch (const Failure& failure) {
-      if (!Restore(editor, before) || !ReportFailure(editor, failure))
-        return false;
+      // Until a byte has reached the file, there is nothing to put back.
+      if (files.Changed(s.fileNum) && !Restore(editor, before))
+        return {SaveOutcome::kMayBeDamaged};
+      if (!ReportFailure(editor, failure))
+        return {SaveOutcome::kFailed};
     }
   }
+}
+
+SaveResult Save(Editor& editor) {
+  if (const SaveRefusal refusal = SaveRefusalOf(editor); refusal != SaveRefusal::kNone)
+    return Refuse(editor, refusal);
+  std::string tail = BuildTail(editor);
+  switch (ScanOfSavedTail(editor, tail)) {
+    case ReadBack::kTooLong:
+      TellNotSaved(editor,
+                   "wouldn't read back as these names after this save: more than 32767 bytes "
+                   "would have to be examined.");
+      return {SaveOutcome::kRefused, SaveRefusal::kWouldNotReadBack};
+    case ReadBack::kDifferent:
+      return Refuse(editor, SaveRefusal::kWouldNotReadBack);
+    case ReadBack::kSame:
+      break;
+  }
+  if (!RewriteAccepted(editor))
+    return Refuse(editor, SaveRefusal::kRewriteDeclined);
+  return WriteBack(editor, std::move(tail));
 }
 
 }  // namespace
@@ -161,20 +223,22 @@ std::string BuildTail(Editor& editor) {
   return tail.Str();
 }
 
-void SaveTrack(Editor& editor) {
+SaveResult SaveTrack(Editor& editor) {
   EditorState& s = editor.state;
   s.fileNum = 0;
   editor.window.SetBusy(true);
+  SaveResult result;
   try {
-    if (const SaveRefusal refusal = SaveRefusalOf(editor); refusal != SaveRefusal::kNone)
-      TellRefusal(editor, refusal);
-    else if (WriteBack(editor, BuildTail(editor)))
-      ResetEditFields(s, editor.window);
+    result = Save(editor);
   } catch (const Failure& failure) {
     ReportFailure(editor, failure);
+    result = {SaveOutcome::kFailed};
   }
+  if (result.outcome == SaveOutcome::kSaved)
+    ResetEditFields(s, editor.window);
   editor.window.SetBusy(false);
   editor.files.CloseFile(s.fileNum);
+  return result;
 }
 
 }  // namespace quorvel

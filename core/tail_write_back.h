@@ -2,22 +2,17 @@
 
 #include <string>
 
+#include "core/command_outcomes.h"
 #include "core/editor_state.h"
 
 namespace quorvel {
 
 // Save Track: writes the listed names back into the file they came from, in place, from the byte
 // before the first name on. Either the whole new tail reaches the disk, or the file is left as it
-// was and the user is told why. Never throws.
-void SaveTrack(Editor& editor);
+// was and the user is told why. Never throws; the result says which way it ended.
+SaveResult SaveTrack(Editor& editor);
 
-// What keeps Save from writing the opened track at all, found before anything is touched.
-enum class SaveRefusal {
-  kNone,
-  kTailUnread,          // the bytes to compare against could not be read
-  kPrintableSeparator,  // the names would run together
-  kTrailerIsName,       // a trailer of ".jam" reads as a name; Save would add it again
-};
+// What keeps Save from writing the opened track at all, as far as the scan's findings tell.
 SaveRefusal SaveRefusalOf(const Editor& editor);
 
 // The tail Save writes, for a track that Save does not refuse, read back from the list as Save

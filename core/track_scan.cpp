@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "core/byte_class.h"
 #include "core/checked16.h"
+#include "core/tail_layout.h"
 #include "fileaccess/guarded_open.h"
 
 namespace quorvel {
@@ -12,7 +14,6 @@ namespace {
 
 const std::string kTrackFilter = "Track File (*.DAT)|*.DAT";
 constexpr int16_t kRunEndsWithoutName = 7;
-constexpr int16_t kTrailerLength = 4;
 
 void ReadTailByte(Editor& editor) {
   EditorState& s = editor.state;
@@ -89,20 +90,27 @@ void EmptyList(Editor& editor) {
   s.nameCount = 0;
 }
 
-// Keeps the bytes from the leading separator to the end, so Save can tell whether anything
-// changed them in the meantime. Without names, or when they cannot be read, Save has nothing
+// Keeps the bytes the scan depended on, so Save can tell whether anything changed them in the
+// meantime and scan its own result. Without names, or when they cannot be read, Save has nothing
 // safe to compare against and refuses.
-void RememberTail(Editor& editor) {
+void RememberTail(Editor& editor, bool reachedStart) {
   EditorState& s = editor.state;
   editor.origin.tail.reset();
+  editor.origin.reachedStart = reachedStart;
   if (s.nameCount == 0)
     return;
   try {
-    const int64_t separatorOffset = s.firstNamePos - 2;
+    const int32_t separatorPos = s.firstNamePos - 1;
     TailSnapshot tail;
     tail.identity = editor.files.Identity(s.fileNum);
     tail.length = s.fileLen;
-    tail.bytes = editor.files.ReadBytes(s.fileNum, separatorOffset, s.fileLen - separatorOffset);
+    tail.scanStart = std::max(1, s.bytePos);
+    std::string bytes =
+        editor.files.ReadBytes(s.fileNum, tail.scanStart - 1, s.fileLen - tail.scanStart + 1);
+    const auto bodyLength = static_cast<std::size_t>(separatorPos - tail.scanStart);
+    tail.scanned = bytes.substr(0, bodyLength);
+    tail.bytes = bytes.substr(bodyLength);
+    tail.strayBytes = StrayBytes(tail.bytes, s.separator.at(0));
     editor.origin.tail = std::move(tail);
   } catch (const Failure&) {
     // Left empty on purpose: Save then reports that it cannot verify the file.
@@ -114,50 +122,124 @@ void EndCommand(Editor& editor) {
   editor.files.CloseFile(editor.state.fileNum);
 }
 
-void ReportNotATrack(Editor& editor) {
+void Tell(Editor& editor, const std::string& text) {
+  editor.window.ShowMessage(text, message_box::kExclamation | message_box::kOk, std::nullopt);
+}
+
+OpenResult NotATrack(Editor& editor, int64_t length) {
   editor.window.ShowMessage("The file " + editor.window.TrackPath() + " is't a track file.",
                             message_box::kOk, std::nullopt);
   EndCommand(editor);
+  return {OpenOutcome::kNotATrack, length, {}};
+}
+
+// GuardedOpen gave up. A missing file, or a failure whose box the user saw, ends as the scan of a
+// file without names does; a failure nobody was told of is told now, with the host's reason.
+OpenResult NotOpened(Editor& editor, const OpenReport& report) {
+  const std::string path = editor.window.TrackPath();
+  if (report.failure && !report.announced) {
+    Tell(editor, "The file " + path + " can't be opened: " + report.failure->what() + ".");
+    EndCommand(editor);
+    return {OpenOutcome::kNotOpened, 0, report.failure->what()};
+  }
+  NotATrack(editor, 0);
+  return {OpenOutcome::kNotOpened, 0,
+          report.failure ? report.failure->what() : std::string("No such file")};
+}
+
+// The list holds what the scan found before it stopped; the caption names the file they are from.
+OpenResult Abandoned(Editor& editor, const Failure& failure) {
+  const std::string path = editor.window.TrackPath();
+  const std::string why = failure.code() == failure_code::kOverflow
+                              ? "more than 32767 bytes would have to be examined"
+                              : std::string("reading it failed: ") + failure.what();
+  const int16_t found = editor.state.nameCount;
+  const std::string names =
+      found == 1 ? "1 name was found" : std::to_string(found) + " names were found";
+  editor.window.SetCaption(path);
+  Tell(editor, "The file " + path + " was read only in part: " + names + " before " + why + ".");
+  EndCommand(editor);
+  return {OpenOutcome::kAbandoned, editor.state.fileLen, why};
+}
+
+OpenResult Refused(Editor& editor, OpenOutcome outcome, int64_t length, const std::string& text,
+                   const std::string& reason) {
+  Tell(editor, text);
+  EndCommand(editor);
+  return {outcome, length, reason};
 }
 
 }  // namespace
 
-void OpenTrack(Editor& editor) {
+bool ScanFromEnd(Editor& editor) {
+  EditorState& s = editor.state;
+  s.bytePos = s.fileLen;
+  s.trailer.clear();
+  s.bytesSeen = 0;
+  s.runText.Clear();
+  return ScanBackwards(editor);
+}
+
+OpenResult OpenTrack(Editor& editor) {
   EditorState& s = editor.state;
   WindowPort& window = editor.window;
   s.fileNum = 0;
   s.missCount = 0;
   bool listEmptied = false;
+  int64_t length = 0;
   try {
     window.AskTrackFile(kTrackFilter);
     window.SetBusy(true);
-    s.fileNum = GuardedOpen(window, editor.files, window.TrackPath(), file_mode::kRecords, 1, kTrue,
-                            kFalse);
+    const std::string path = window.TrackPath();
+    OpenReport report;
+    s.fileNum = GuardedOpen(window, editor.files, path, file_mode::kRecords, 1, kTrue, kFalse,
+                            &report, Access::kReadOnly);
     if (s.fileNum == 0)
-      return ReportNotATrack(editor);
-    s.fileLen = editor.files.FileSize(s.fileNum);
+      return NotOpened(editor, report);
+    // Never read a tail that another instance is half-way through writing.
+    editor.files.Lock(s.fileNum, LockKind::kShared);
+    length = editor.files.Length(s.fileNum);
+    if (length > std::numeric_limits<int32_t>::max()) {
+      return Refused(editor, OpenOutcome::kTooLong, length,
+                     "The file " + path + " is " + std::to_string(length) +
+                         " bytes long; the editor reads track files of up to 2147483647 bytes.",
+                     "longer than 2147483647 bytes");
+    }
+    s.fileLen = static_cast<int32_t>(length);
     s.bytePos = s.fileLen;
     if (s.fileLen == 0)
-      return ReportNotATrack(editor);
+      return NotATrack(editor, length);
 
     EmptyList(editor);
-    editor.origin = TrackOrigin{window.TrackPath(), std::nullopt};
+    editor.origin = TrackOrigin{path, std::nullopt, false};
     listEmptied = true;
     ResetEditFields(s, window);
-    s.trailer.clear();
-    s.bytesSeen = 0;
-    s.runText.Clear();
-
-    const bool reachedStart = ScanBackwards(editor);
-    RememberTail(editor);
+    const bool reachedStart = ScanFromEnd(editor);
+    RememberTail(editor, reachedStart);
     if (reachedStart || s.nameCount == 0)
-      return ReportNotATrack(editor);
-    window.SetCaption(window.TrackPath());
+      return NotATrack(editor, length);
+    window.SetCaption(path);
     EndCommand(editor);
-  } catch (const Failure&) {
-    if (listEmptied && !editor.origin.tail)
-      RememberTail(editor);
-    EndCommand(editor);
+    return {OpenOutcome::kListed, length, {}};
+  } catch (const Failure& failure) {
+    if (failure.code() == failure_code::kCancelled) {
+      EndCommand(editor);
+      return {};
+    }
+    if (listEmptied) {
+      if (!editor.origin.tail)
+        RememberTail(editor, false);
+      return Abandoned(editor, failure);
+    }
+    const std::string path = window.TrackPath();
+    if (failure.code() == failure_code::kLockedByOther) {
+      return Refused(
+          editor, OpenOutcome::kInUse, length,
+          "The file " + path + " is in use by another program, so its names can't be read now.",
+          failure.what());
+    }
+    return Refused(editor, OpenOutcome::kNotOpened, length,
+                   "The file " + path + " can't be read: " + failure.what() + ".", failure.what());
   }
 }
 

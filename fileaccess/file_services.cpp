@@ -19,20 +19,26 @@ bool ForbidsWriting(int error) {
   return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
 
-int OpenFlags(int16_t mode) {
+int OpenFlags(int16_t mode, OpenIntent intent) {
+  const int create = intent.create ? O_CREAT : 0;
   switch (mode) {
     case file_mode::kOutput:
-      return O_WRONLY | O_CREAT | O_TRUNC;
+      return O_WRONLY | create | O_TRUNC;
     case file_mode::kInput:
       return O_RDONLY;
     case file_mode::kAppend:
-      return O_WRONLY | O_CREAT | O_APPEND;
+      return O_WRONLY | create | O_APPEND;
     case file_mode::kRecords:
     case file_mode::kBinary:
-      return O_RDWR | O_CREAT;
+      return intent.access == Access::kReadOnly ? O_RDONLY : O_RDWR | create;
     default:
       throw Failure(failure_code::kBadFileMode);
   }
+}
+
+// Errors of a file system that keeps no locks, as opposed to a lock that another holds.
+bool LocksUnsupported(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
 }
 
 bool AddressesRecords(int16_t mode) {
@@ -82,12 +88,12 @@ int16_t FileServices::NextFreeHandle() const {
 }
 
 void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handle,
-                            int16_t recordLength) {
+                            int16_t recordLength, OpenIntent intent) {
   if (!ValidHandle(handle))
     throw Failure(failure_code::kBadFileNameOrNumber);
   if (open_[handle])
     throw Failure(failure_code::kFileAlreadyOpen);
-  const int flags = OpenFlags(mode);
+  const int flags = OpenFlags(mode, intent);
   if (mode == file_mode::kRecords && recordLength < 1) {
     throw Failure(failure_code::kBadRecordLength);
   }
@@ -96,7 +102,8 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   entry.mode = mode;
   entry.recordLength = mode == file_mode::kRecords ? recordLength : 1;
   entry.fd = io_.Open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (entry.fd < 0 && AddressesRecords(mode) && ForbidsWriting(errno)) {
+  if (entry.fd < 0 && AddressesRecords(mode) && intent.access == Access::kReadWrite &&
+      ForbidsWriting(errno)) {
     entry.writeRefusal = errno;
     entry.fd = io_.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   }
@@ -110,6 +117,7 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
     throw HostFailure(error);
   }
   entry.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  entry.readOnly = intent.access == Access::kReadOnly;
   entry.knownSize = info.st_size;
   open_[handle] = std::move(entry);
 }
@@ -129,7 +137,7 @@ int64_t FileServices::RecordOffset(const OpenEntry& entry, int32_t record) const
 }
 
 void FileServices::CheckWritable(const OpenEntry& entry) const {
-  if (entry.mode == file_mode::kInput)
+  if (entry.mode == file_mode::kInput || entry.readOnly)
     throw Failure(failure_code::kBadFileMode);
   if (entry.writeRefusal != 0)
     throw HostFailure(entry.writeRefusal);
@@ -240,11 +248,12 @@ void FileServices::WritePending(OpenEntry& entry) {
       continue;
     if (put <= 0)
       throw HostFailure(put < 0 ? errno : EIO);
+    entry.changed = true;
     written += static_cast<std::size_t>(put);
   }
 }
 
-int32_t FileServices::FileSize(int16_t handle) {
+int64_t FileServices::Length(int16_t handle) {
   OpenEntry& entry = Entry(handle);
   WritePending(entry);
   if (!entry.knownSize) {
@@ -253,10 +262,14 @@ int32_t FileServices::FileSize(int16_t handle) {
       throw HostFailure(errno);
     entry.knownSize = info.st_size;
   }
-  if (*entry.knownSize > std::numeric_limits<int32_t>::max()) {
+  return *entry.knownSize;
+}
+
+int32_t FileServices::FileSize(int16_t handle) {
+  const int64_t length = Length(handle);
+  if (length > std::numeric_limits<int32_t>::max())
     throw Failure(failure_code::kOverflow);
-  }
-  return static_cast<int32_t>(*entry.knownSize);
+  return static_cast<int32_t>(length);
 }
 
 void FileServices::SetFileLength(int16_t handle, int64_t length) {
@@ -267,6 +280,7 @@ void FileServices::SetFileLength(int16_t handle, int64_t length) {
   entry.knownSize.reset();
   if (io_.Ftruncate(entry.fd, static_cast<off_t>(length)) != 0)
     throw HostFailure(errno);
+  entry.changed = true;
 }
 
 void FileServices::Flush(int16_t handle) {
@@ -282,6 +296,21 @@ FileIdentity FileServices::Identity(int16_t handle) {
 
 void FileServices::EnsureWritable(int16_t handle) {
   CheckWritable(Entry(handle));
+}
+
+void FileServices::Lock(int16_t handle, LockKind kind) {
+  const OpenEntry& entry = Entry(handle);
+  if (io_.Lock(entry.fd, kind == LockKind::kShared ? F_RDLCK : F_WRLCK) == 0)
+    return;
+  const int error = errno;
+  if (error == EAGAIN || error == EACCES)
+    throw Failure(failure_code::kLockedByOther, std::strerror(error));
+  if (!LocksUnsupported(error))
+    throw HostFailure(error);
+}
+
+bool FileServices::Changed(int16_t handle) {
+  return Entry(handle).changed;
 }
 
 void FileServices::CloseFile(int16_t handle) {

@@ -20,6 +20,18 @@ inline constexpr int16_t kRecords = 4;
 inline constexpr int16_t kBinary = 5;
 }  // namespace file_mode
 
+// Whether an open asks for write access where its mode allows writing.
+enum class Access { kReadWrite, kReadOnly };
+
+// What an open may do beyond opening an existing file for the mode.
+struct OpenIntent {
+  bool create = false;  // make the file when it is missing
+  Access access = Access::kReadWrite;
+};
+
+// Advisory locks that cooperating programs honour; held until the file is closed.
+enum class LockKind { kShared, kExclusive };
+
 struct FileIdentity {
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -45,10 +57,11 @@ class FileServices {
   // The file's name when an ordinary file with exactly this path exists, else "".
   std::string FindFile(const std::string& path);
   int16_t NextFreeHandle() const;
-  // Modes 1, 3, 4 and 5 create a missing file. Records and binary mode fall back to reading only
-  // where writing is not permitted; writing through such a handle then fails with the reason.
+  // Creates a missing file only when `intent` asks for it, in modes 1, 3, 4 and 5. Records and
+  // binary mode fall back to reading only where writing is not permitted; writing through such a
+  // handle then fails with the reason.
   void OpenFile(const std::string& path, int16_t mode, int16_t handle,
-                int16_t recordLength = kDefaultRecordLength);
+                int16_t recordLength = kDefaultRecordLength, OpenIntent intent = {});
   // Reads the record into `cell`, the caller's transfer cell. A scan does this once per byte, so
   // one-byte records from the block last read are served right here.
   void ReadRecord(int16_t handle, int32_t record, std::string& cell) {
@@ -71,7 +84,9 @@ class FileServices {
   // Writes `bytes` from byte `offset` (from 0) on into the pending run: what writing them as
   // consecutive one-byte records gives, in one step.
   void WriteBytes(int16_t handle, int64_t offset, std::string_view bytes);
+  // Throws an overflow failure for a file whose length needs more than 32 bits; Length does not.
   int32_t FileSize(int16_t handle);
+  int64_t Length(int16_t handle);
   // Nothing happens when no file is open under the number.
   void CloseFile(int16_t handle);
 
@@ -83,6 +98,11 @@ class FileServices {
   FileIdentity Identity(int16_t handle);
   // Throws the reason why nothing may be written through the handle, if there is one.
   void EnsureWritable(int16_t handle);
+  // Throws Failure(kLockedByOther) when another open of the file holds a lock that excludes this
+  // one. Where the file system keeps no locks, goes on without one.
+  void Lock(int16_t handle, LockKind kind);
+  // Whether any byte written or any change of length has reached the file since it was opened.
+  bool Changed(int16_t handle);
 
  private:
   struct OpenEntry {
@@ -91,7 +111,9 @@ class FileServices {
     std::optional<int64_t> knownSize;  // from the open, until something is written
     int16_t mode = 0;
     int16_t recordLength = 1;
-    int writeRefusal = 0;  // errno that forced a read-only open, 0 when writable
+    bool readOnly = false;  // opened without write access on purpose
+    int writeRefusal = 0;   // errno that forced a read-only open, 0 when writable
+    bool changed = false;   // a write or a change of length reached the file
     // The block last read. A short tail fits the first, small one; the next is eight times as
     // large, up to a limit.
     std::unique_ptr<char[]> cache;

@@ -25,8 +25,8 @@ bool HasRefusedPathCharacter(const std::string& path) {
 }
 
 int16_t GuardedOpen(WindowPort& window, FileServices& files, const std::string& path, int16_t mode,
-                    int16_t recordLength, int16_t confirm, int16_t create,
-                    std::optional<Failure>* unannounced) {
+                    int16_t recordLength, int16_t confirm, int16_t create, OpenReport* report,
+                    Access access) {
   using message_box::kExclamation;
   using message_box::kOkCancel;
   Step step = Step::kNameTest;
@@ -60,8 +60,11 @@ int16_t GuardedOpen(WindowPort& window, FileServices& files, const std::string& 
                                   kOkCancel, "Creare il file?")) {
               return 0;
             }
-            if (create == kFalse)
+            if (create == kFalse) {
+              if (report)
+                report->missing = true;
               return 0;
+            }
           }
           step = Step::kHandle;
           [[fallthrough]];
@@ -72,10 +75,12 @@ int16_t GuardedOpen(WindowPort& window, FileServices& files, const std::string& 
         case Step::kOpen:
           if (mode < file_mode::kOutput || mode > file_mode::kBinary)
             return 0;
-          if (mode == file_mode::kRecords) {
-            files.OpenFile(path, mode, handle, recordLength);
-          } else {
-            files.OpenFile(path, mode, handle);
+          {
+            const OpenIntent intent{!exists, access};
+            files.OpenFile(
+                path, mode, handle,
+                mode == file_mode::kRecords ? recordLength : FileServices::kDefaultRecordLength,
+                intent);
           }
           return handle;
       }
@@ -83,8 +88,10 @@ int16_t GuardedOpen(WindowPort& window, FileServices& files, const std::string& 
       const int16_t decision = FileErrorPrompt(window, failure.code());
       if (decision == prompt_result::kRetry)
         continue;
-      if (decision == prompt_result::kNoMessage && unannounced)
-        *unannounced = failure;
+      if (report) {
+        report->failure = failure;
+        report->announced = decision != prompt_result::kNoMessage;
+      }
       return 0;
     }
   }

@@ -47,5 +47,11 @@ int PosixHostIo::Fsync(int fd) {
 int PosixHostIo::Close(int fd) {
   return ::close(fd);
 }
+int PosixHostIo::Lock(int fd, short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole);
+}
 
 }  // namespace quorvel

@@ -19,6 +19,8 @@ class HostIo {
   virtual int Ftruncate(int fd, off_t length) = 0;
   virtual int Fsync(int fd) = 0;
   virtual int Close(int fd) = 0;
+  // An open file description lock (F_RDLCK or F_WRLCK) over the whole file, without waiting.
+  virtual int Lock(int fd, short type) = 0;
 };
 
 class PosixHostIo : public HostIo {
@@ -31,6 +33,7 @@ class PosixHostIo : public HostIo {
   int Ftruncate(int fd, off_t length) override;
   int Fsync(int fd) override;
   int Close(int fd) override;
+  int Lock(int fd, short type) override;
 };
 
 }  // namespace quorvel

@@ -89,8 +89,9 @@ void CheckScan(const FakeWindow& window, const quorvel::EditorState& state,
     Require(state.trailer == expected.trailer, "trailer");
   }
   const bool reported = !window.messages.empty();
-  Require(reported == (expected.end == ScanEnd::kNotATrack || emptyFile), "not-a-track message");
-  Require((window.caption == TrackPath()) == (expected.end == ScanEnd::kListed), "caption");
+  Require(reported == (expected.end != ScanEnd::kListed || emptyFile), "the user is told");
+  Require((window.caption == TrackPath()) == (expected.end != ScanEnd::kNotATrack && !emptyFile),
+          "caption");
 }
 
 }  // namespace
@@ -128,28 +129,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!window.saveEnabled)
     return 0;
 
-  const std::size_t messagesBefore = window.messages.size();
-  quorvel::SaveTrack(editor);
+  const quorvel::SaveResult result = quorvel::SaveTrack(editor);
   const std::string saved = quorvel::testing::ReadBytes(path);
   const std::size_t body = static_cast<std::size_t>(scan.firstNamePos) - 2;
   Require(saved.compare(0, body, original, 0, body) == 0, "bytes before the leading separator");
-  if (window.messages.size() != messagesBefore) {
+  std::string tail = scan.separator;
+  for (const std::string& name : expected)
+    tail += name + scan.separator;
+  const std::string wanted = original.substr(0, body) + tail + scan.trailer;
+  const ReferenceScan rescan = quorvel::testing::ScanTrackBytes(wanted);
+  const bool readsBack = rescan.end == scan.end && rescan.end != ScanEnd::kAbandoned &&
+                         AsVector(rescan.names) == expected &&
+                         rescan.firstNamePos == scan.firstNamePos &&
+                         rescan.separator == scan.separator && rescan.trailer == scan.trailer;
+  if (result.outcome != quorvel::SaveOutcome::kSaved) {
     Require(saved == original, "a refused save changed the file");
-    // Only a tail that cannot be written back faithfully may be refused.
+    if (result.refusal == quorvel::SaveRefusal::kWouldNotReadBack) {
+      Require(!readsBack, "a save that reads back was refused as one that would not");
+      return 0;
+    }
+    // Otherwise only a tail that cannot be written back faithfully may be refused.
     const bool writable = scan.end != ScanEnd::kAbandoned && !IsPrintable(scan.separator[0]) &&
                           scan.trailer != ".jam";
     Require(!writable, "a save that should have succeeded was refused");
     return 0;
   }
-  std::string tail = scan.separator;
-  for (const std::string& name : expected)
-    tail += name + scan.separator;
-  Require(saved == original.substr(0, body) + tail + scan.trailer, "saved bytes");
-  if (scan.end == ScanEnd::kListed) {
-    const ReferenceScan rescan = quorvel::testing::ScanTrackBytes(saved);
-    Require(rescan.end == ScanEnd::kListed, "the saved file is a track");
-    Require(AsVector(rescan.names) == expected, "the saved file rescans to the edited names");
-    Require(rescan.trailer == scan.trailer, "the trailer survives");
-  }
+  Require(saved == wanted, "saved bytes");
+  Require(readsBack, "the saved file rescans to the edited names, first name, separator, trailer");
   return 0;
 }

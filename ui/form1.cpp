@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kNameFieldTypingLimit = 256;
 constexpr int kDifferenceTypingLimit = 1000;
-constexpr int16_t kInvalidIndex = 381;
 
 QString FromBytes(const std::string& text) {
   return QString::fromUtf8(text);
@@ -160,7 +159,9 @@ void Form1::SetTabOrder() {
   setTabOrder(update_, difference_);
 }
 
-void Form1::Run(void (*command)(Editor&)) {
+// What a command returns is for front ends without a window: this one has shown it already.
+template <typename Command>
+void Form1::Run(Command command) {
   try {
     command(editor_);
   } catch (const Failure& failure) {
@@ -233,14 +234,14 @@ int16_t Form1::ShowMessage(const std::string& text, int16_t flags,
 
 void Form1::ListInsert(std::string text, int16_t index) {
   if (index < 0 || index > list_->count())
-    throw Failure(kInvalidIndex);
+    throw Failure(failure_code::kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
   list_->insertItem(index, FromBytes(text));
 }
 
 void Form1::ListRemove(int16_t index) {
   if (index < 0 || index >= list_->count())
-    throw Failure(kInvalidIndex);
+    throw Failure(failure_code::kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
   const bool wasSelected = list_->item(index)->isSelected();
   delete list_->takeItem(index);
@@ -253,7 +254,7 @@ void Form1::ListRemove(int16_t index) {
 
 std::string_view Form1::ListItem(int16_t index) {
   if (index < -1 || index >= list_->count())
-    throw Failure(kInvalidIndex);
+    throw Failure(failure_code::kInvalidIndex);
   QScopedValueRollback fromCode(changingListFromCode_, true);
   if (index < 0) {
     list_->clearSelection();

@@ -48,7 +48,8 @@ class Form1 : public QMainWindow, public WindowPort {
   void BuildMenus();
   void SetTabOrder();
   // Runs one command; a failure that reaches the window becomes a message, never a crash.
-  void Run(void (*command)(Editor&));
+  template <typename Command>
+  void Run(Command command);
   void OnListSelectionChanged();
 
   PosixHostIo io_;

@@ -1,9 +1,11 @@
 #include <QApplication>
 
+#include "fileaccess/file_size_signal.h"
 #include "ui/app_windows.h"
 #include "ui/application.h"
 
 int main(int argc, char* argv[]) {
+  quorvel::FailWritesPastTheFileSizeLimit();
   QApplication app(argc, argv);
   quorvel::ui::SetUpApplication();
   quorvel::ui::ShowMainWindow();

@@ -189,7 +189,8 @@ TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {
   io.Fail(HostCall::kFtruncate, 1, EIO);
   SaveTrack(editor);
   EXPECT_EQ(ReadBytes(path), original);
-  EXPECT_EQ(window.messages.size(), 1u);
+  ASSERT_EQ(window.messages.size(), 2u) << "the question before dropping a byte, then the failure";
+  EXPECT_EQ(window.messages[0].flags, 49);
   SaveTrack(editor);
   EXPECT_EQ(ReadBytes(path), kBody + "a.jam\0b.jam\0"s + kTrailer);
 }

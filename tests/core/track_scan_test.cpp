@@ -123,22 +123,36 @@ TEST_F(TrackScanTest, FailuresBeforeTheListIsEmptiedLeaveEverythingAsItWas) {
   EXPECT_EQ(files.NextFreeHandle(), 1);
 }
 
-TEST_F(TrackScanTest, ReadFailureAbandonsTheScanQuietly) {
+// The list was emptied for the new file, so the caption names it and the user learns why the
+// list is short.
+TEST_F(TrackScanTest, ReadFailureAbandonsTheScanAndSaysWhy) {
   const std::string path = MakeTrack(kExample);
   io.Fail(HostCall::kPread, 1, EIO);
   Open(path);
   EXPECT_TRUE(window.list.empty());
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(window.caption, "Quorvel Editor");
+  EXPECT_EQ(window.messages,
+            (std::vector<MessageCall>{{"The file " + path +
+                                           " was read only in part: 0 names were found before "
+                                           "reading it failed: Input/output error.",
+                                       48, std::nullopt}}));
+  EXPECT_EQ(window.caption, path);
   EXPECT_FALSE(window.busy);
   EXPECT_EQ(files.NextFreeHandle(), 1);
 }
 
 TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
-  Open(MakeTrack(std::string(40000, 'x') + "\0a.jam\0"s + kTrailer));
+  const std::string path = MakeTrack(std::string(40000, 'x') + "\0a.jam\0"s + kTrailer);
+  window.dialogAnswers.push_back(path);
+  const OpenResult result = OpenTrack(editor);
+  EXPECT_EQ(result.outcome, OpenOutcome::kAbandoned);
+  EXPECT_EQ(result.fileLength, 40011);
   EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam"}));
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(window.caption, "Quorvel Editor");
+  EXPECT_EQ(window.messages,
+            (std::vector<MessageCall>{{"The file " + path +
+                                           " was read only in part: 1 name was found before more "
+                                           "than 32767 bytes would have to be examined.",
+                                       48, std::nullopt}}));
+  EXPECT_EQ(window.caption, path);
   // The 32768th byte, at position 40011 - 32767, was taken into the run before the count failed.
   EXPECT_EQ(state().bytesSeen, 32767);
   EXPECT_EQ(state().bytePos, 7244);

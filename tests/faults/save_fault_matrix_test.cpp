@@ -67,6 +67,8 @@ Scenario Shrinking() {
 
 enum class Outcome { kSaved, kRefused, kDamageReported };
 
+constexpr int16_t kQuestionFlags = 49;
+
 struct Inode {
   ino_t inode = 0;
   mode_t mode = 0;
@@ -124,7 +126,13 @@ class SaveMatrix : public EditorTest {
     SaveTrack(editor);
     const std::string bytes = ReadBytes(path_);
     EXPECT_EQ(bytes.substr(0, scenario_.body.size()), scenario_.body) << "the body changed";
-    const std::size_t told = window.messages.size() - messagesBefore;
+    // A tail with more than one byte between names is rewritten only after a question, which
+    // the fake window answers OK; it tells nothing about the outcome.
+    std::size_t told = 0;
+    for (std::size_t i = messagesBefore; i < window.messages.size(); ++i) {
+      if (window.messages[i].flags != kQuestionFlags)
+        ++told;
+    }
     switch (expected) {
       case Outcome::kSaved:
         EXPECT_EQ(bytes, scenario_.Expected());
@@ -279,6 +287,8 @@ struct RestoreRow {
   const char* label;
   bool shrinking;
   std::vector<Injection> failures;
+  std::size_t bytesPerWrite = 0;  // 0: no limit
+  Outcome outcome = Outcome::kDamageReported;
 };
 
 class RestoreFailure : public SaveMatrix, public ::testing::WithParamInterface<RestoreRow> {};
@@ -289,17 +299,23 @@ TEST_P(RestoreFailure, IsReportedAndASecondSaveMendsTheFile) {
   for (const Injection& failure : row.failures) {
     io.Fail(failure.call, failure.nth, EIO, failure.times);
   }
-  SaveAndCheck(Outcome::kDamageReported);
+  io.LimitWrites(row.bytesPerWrite);
+  SaveAndCheck(row.outcome);
   SaveAndCheck(Outcome::kSaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Restores, RestoreFailure,
     ::testing::Values(
-        RestoreRow{"WriteThenRewrite", false, {{HostCall::kPwrite, 1, 2}}},
+        // A write that fails before any byte reached the file leaves nothing to put back, so
+        // nothing is said to be damaged.
+        RestoreRow{"NothingWritten", false, {{HostCall::kPwrite, 1, 1}}, 0, Outcome::kRefused},
+        // Three bytes reach the file before the second write fails.
+        RestoreRow{"WriteThenRewrite", false, {{HostCall::kPwrite, 2, 2}}, 3},
         RestoreRow{
-            "WriteThenLength", false, {{HostCall::kPwrite, 1, 1}, {HostCall::kFtruncate, 1, 1}}},
-        RestoreRow{"WriteThenFlush", false, {{HostCall::kPwrite, 1, 1}, {HostCall::kFsync, 1, 1}}},
+            "WriteThenLength", false, {{HostCall::kPwrite, 2, 1}, {HostCall::kFtruncate, 1, 1}}, 3},
+        RestoreRow{
+            "WriteThenFlush", false, {{HostCall::kPwrite, 2, 1}, {HostCall::kFsync, 1, 1}}, 3},
         RestoreRow{
             "FlushThenRewrite", false, {{HostCall::kFsync, 1, 1}, {HostCall::kPwrite, 2, 1}}},
         RestoreRow{"FlushThenFlush", false, {{HostCall::kFsync, 1, 2}}},
@@ -384,9 +400,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The file changed by another program between Open Track and Save -------------------------
 
+constexpr const char* kChanged = "was changed by another program.";
+constexpr const char* kGone = "no longer exists.";
+
 struct ForeignRow {
   const char* label;
   std::function<void(const std::string& folder, const std::string& path)> change;
+  const char* told = kChanged;
 };
 
 class ForeignChange : public SaveMatrix, public ::testing::WithParamInterface<ForeignRow> {};
@@ -400,8 +420,8 @@ TEST_P(ForeignChange, IsNeverOverwritten) {
   SaveTrack(editor);
   EXPECT_EQ(window.messages,
             (std::vector<MessageCall>{
-                {"The file " + path_ + " was changed by another program. The names weren't saved.",
-                 48, std::nullopt}}));
+                {"The file " + path_ + " " + GetParam().told + " The names weren't saved.", 48,
+                 std::nullopt}}));
   EXPECT_EQ(ContentAt(path_), content);
   EXPECT_EQ(InodeAt(path_), inode);
   EXPECT_EQ(EntriesOf(folder_), entries);
@@ -411,28 +431,36 @@ TEST_P(ForeignChange, IsNeverOverwritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ForeignChange,
-    ::testing::Values(ForeignRow{"TailBytes",
-                                 [](const std::string&, const std::string& path) {
-                                   std::string bytes = ReadBytes(path);
-                                   bytes[bytes.size() - 6] = 'X';
-                                   WriteBytes(path, bytes);
-                                 }},
-                      ForeignRow{"Length",
-                                 [](const std::string&, const std::string& path) {
-                                   WriteBytes(path, ReadBytes(path) + "x");
-                                 }},
-                      ForeignRow{"RenamedOver",
-                                 [](const std::string& folder, const std::string& path) {
-                                   WriteBytes(folder + "/copy", ReadBytes(path));
-                                   fs::rename(folder + "/copy", path);
-                                 }},
-                      ForeignRow{"Deleted", [](const std::string&,
-                                               const std::string& path) { fs::remove(path); }},
-                      ForeignRow{"ReplacedByAFolder",
-                                 [](const std::string&, const std::string& path) {
-                                   fs::remove(path);
-                                   fs::create_directory(path);
-                                 }}),
+    ::testing::Values(
+        ForeignRow{"TailBytes",
+                   [](const std::string&, const std::string& path) {
+                     std::string bytes = ReadBytes(path);
+                     bytes[bytes.size() - 6] = 'X';
+                     WriteBytes(path, bytes);
+                   }},
+        ForeignRow{"Length",
+                   [](const std::string&, const std::string& path) {
+                     WriteBytes(path, ReadBytes(path) + "x");
+                   }},
+        ForeignRow{"RenamedOver",
+                   [](const std::string& folder, const std::string& path) {
+                     WriteBytes(folder + "/copy", ReadBytes(path));
+                     fs::rename(folder + "/copy", path);
+                   }},
+        ForeignRow{"Deleted", [](const std::string&, const std::string& path) { fs::remove(path); },
+                   kGone},
+        ForeignRow{"ReplacedByAFolder",
+                   [](const std::string&, const std::string& path) {
+                     fs::remove(path);
+                     fs::create_directory(path);
+                   },
+                   kGone},
+        ForeignRow{"BodyBytesTheScanRead",
+                   [](const std::string&, const std::string& path) {
+                     std::string bytes = ReadBytes(path);
+                     bytes[bytes.size() - 30] = 'X';
+                     WriteBytes(path, bytes);
+                   }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -84,7 +84,11 @@ TEST_F(FileServicesTest, FindsOnlyOrdinaryFiles) {
 TEST_F(FileServicesTest, ModesCreateReplaceAndRefuseAsTheyShould) {
   const std::string path = dir.Path("new.dat");
   EXPECT_EQ(CodeOf([&] { files.OpenFile(path, file_mode::kInput, 1); }), kPathNotFound);
-  files.OpenFile(path, file_mode::kBinary, 1);
+  for (const int16_t mode : {file_mode::kOutput, file_mode::kAppend, file_mode::kRecords}) {
+    EXPECT_EQ(CodeOf([&] { files.OpenFile(path, mode, 1, 1); }), kPathNotFound) << mode;
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << "nothing is created unless asked";
+  files.OpenFile(path, file_mode::kBinary, 1, 1, {.create = true});
   files.WriteRecord(1, 3, "z");
   EXPECT_EQ(CodeOf([&] { files.WriteRecord(1, 1, "toolong"); }), kBadRecordLength);
   files.CloseFile(1);
@@ -96,6 +100,9 @@ TEST_F(FileServicesTest, ModesCreateReplaceAndRefuseAsTheyShould) {
   files.OpenFile(path, file_mode::kOutput, 1);
   files.CloseFile(1);
   EXPECT_EQ(ReadBytes(path), "");
+  files.OpenFile(path, file_mode::kRecords, 1, 1, {.access = Access::kReadOnly});
+  EXPECT_EQ(CodeOf([&] { files.WriteRecord(1, 1, "x"); }), kBadFileMode);
+  files.CloseFile(1);
   EXPECT_EQ(CodeOf([&] { files.OpenFile(dir.Path("none/x.dat"), file_mode::kRecords, 1, 1); }),
             kPathNotFound);
 }

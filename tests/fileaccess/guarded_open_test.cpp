@@ -165,12 +165,12 @@ TEST_F(GuardedOpenTest, FailuresWithoutAMessageGiveUpSilently) {
   const std::string path = dir.Path("a.dat");
   WriteBytes(path, "x");
   io.Fail(HostCall::kOpen, 1, EMFILE);
-  std::optional<Failure> unannounced;
-  EXPECT_EQ(GuardedOpen(window, files, path, file_mode::kRecords, 1, kTrue, kFalse, &unannounced),
-            0);
+  OpenReport report;
+  EXPECT_EQ(GuardedOpen(window, files, path, file_mode::kRecords, 1, kTrue, kFalse, &report), 0);
   EXPECT_TRUE(window.messages.empty());
-  ASSERT_TRUE(unannounced);
-  EXPECT_EQ(unannounced->code(), failure_code::kTooManyFiles);
+  ASSERT_TRUE(report.failure);
+  EXPECT_EQ(report.failure->code(), failure_code::kTooManyFiles);
+  EXPECT_FALSE(report.announced);
 }
 
 struct PromptCase {

@@ -51,4 +51,8 @@ int FailingHostIo::Close(int fd) {
   return Fails(HostCall::kClose) ? -1 : result;
 }
 
+int FailingHostIo::Lock(int fd, short type) {
+  return Fails(HostCall::kLock) ? -1 : PosixHostIo::Lock(fd, type);
+}
+
 }  // namespace quorvel::testing

@@ -7,7 +7,18 @@
 
 namespace quorvel::testing {
 
-enum class HostCall { kOpen, kStat, kFstat, kPread, kPwrite, kFtruncate, kFsync, kClose, kCount };
+enum class HostCall {
+  kOpen,
+  kStat,
+  kFstat,
+  kPread,
+  kPwrite,
+  kFtruncate,
+  kFsync,
+  kClose,
+  kLock,
+  kCount
+};
 
 // The real host calls, except those chosen to fail.
 class FailingHostIo : public PosixHostIo {
@@ -27,6 +38,7 @@ class FailingHostIo : public PosixHostIo {
   int Ftruncate(int fd, off_t length) override;
   int Fsync(int fd) override;
   int Close(int fd) override;
+  int Lock(int fd, short type) override;
 
  private:
   struct Plan {
