@@ -1,6 +1,7 @@
 #include "support/failing_host_io.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace quorvel::testing {
 
@@ -21,6 +22,8 @@ bool FailingHostIo::Fails(HostCall call) {
 }
 
 int FailingHostIo::Open(const char* path, int flags, mode_t mode) {
+  if (auto action = std::exchange(beforeOpen_, nullptr))
+    action();
   return Fails(HostCall::kOpen) ? -1 : PosixHostIo::Open(path, flags, mode);
 }
 int FailingHostIo::Stat(const char* path, struct stat* info) {

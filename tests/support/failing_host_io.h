@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "fileaccess/host_io.h"
 
@@ -27,6 +28,8 @@ class FailingHostIo : public PosixHostIo {
   void Fail(HostCall call, int nth, int error, int times = 1);
   // From now on each write call writes at most `bytes` bytes, as a device may; 0 lifts the limit.
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
+  // Runs `action` just before the next open reaches the host, as another program might.
+  void BeforeNextOpen(std::function<void()> action) { beforeOpen_ = std::move(action); }
   // How many calls of `call` were made so far.
   int Count(HostCall call) const { return Slot(call).made; }
 
@@ -54,6 +57,7 @@ class FailingHostIo : public PosixHostIo {
 
   std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
   std::size_t writeLimit_ = 0;
+  std::function<void()> beforeOpen_;
 };
 
 }  // namespace quorvel::testing

@@ -1,0 +1,262 @@
+// Faults at the edges of Open Track and Save: other programs holding or removing the file, a save
+// that could not be read back, bytes between the names, files the editor cannot or may not read.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/tail_layout.h"
+#include "support/editor_fixture.h"
+#include "support/example_track.h"
+
+namespace quorvel::testing {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+const std::string kSavedExample = kBody.substr(0, 8) + "\0abcd.jam\0b\\c.jam\0"s + kTrailer;
+
+// An open file description lock held by "another program" for as long as it lives.
+class ForeignLock {
+ public:
+  ForeignLock(const std::string& path, short type) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &whole) == 0;
+  }
+  ~ForeignLock() { close(fd_); }
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+class EdgeFaultTest : public EditorTest {
+ protected:
+  std::string OpenAndEditExample() {
+    const std::string path = MakeTrack(kExample);
+    Open(path);
+    Edit(0, "abcd.jam");
+    window.messages.clear();
+    return path;
+  }
+  OpenResult OpenResultFor(const std::string& path) {
+    window.dialogAnswers.push_back(path);
+    return OpenTrack(editor);
+  }
+  void ExpectOneMessage(const std::string& text) {
+    EXPECT_EQ(window.messages, (std::vector<MessageCall>{{text, 48, std::nullopt}}));
+  }
+  void ExpectEditsKept() {
+    EXPECT_EQ(window.list, (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
+    EXPECT_EQ(window.difference, "3");
+    EXPECT_TRUE(window.saveEnabled);
+    EXPECT_FALSE(window.busy);
+    EXPECT_EQ(files.NextFreeHandle(), 1);
+  }
+};
+
+TEST_F(EdgeFaultTest, ASaverIsRefusedWhileAnotherHoldsTheFile) {
+  const std::string path = OpenAndEditExample();
+  for (const short type : {F_WRLCK, F_RDLCK}) {
+    ForeignLock other(path, type);
+    ASSERT_TRUE(other.held());
+    const SaveResult result = SaveTrack(editor);
+    EXPECT_EQ(result.outcome, SaveOutcome::kInUse);
+    ExpectOneMessage("The file " + path +
+                     " is in use by another program. The names weren't saved.");
+    EXPECT_EQ(ReadBytes(path), kExample);
+    ExpectEditsKept();
+    window.messages.clear();
+  }
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
+  EXPECT_EQ(ReadBytes(path), kSavedExample);
+}
+
+TEST_F(EdgeFaultTest, AScanWaitsForNoWriterButSharesWithReaders) {
+  const std::string path = MakeTrack(kExample);
+  {
+    ForeignLock writer(path, F_WRLCK);
+    ASSERT_TRUE(writer.held());
+    EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kInUse);
+    ExpectOneMessage("The file " + path +
+                     " is in use by another program, so its names can't be read now.");
+    EXPECT_TRUE(window.list.empty());
+    EXPECT_EQ(window.caption, "Quorvel Editor");
+  }
+  ForeignLock reader(path, F_RDLCK);
+  ASSERT_TRUE(reader.held());
+  EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kListed);
+  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+}
+
+// A track whose scan examines exactly `examined` bytes: the trailer, the names with one separator
+// around each, then seven non-printable bytes of the body, the last of which stops the scan.
+std::string TrackExamining(int examined, std::vector<std::string>& names) {
+  const std::string body = "BODY" + std::string(7, '\x01');
+  const std::string stem = std::string(8, 'n') + "\\" + std::string(8, 'm');
+  const int unit = static_cast<int>(stem.size() + 4 + 1);  // a name and its separator
+  int rest = examined - static_cast<int>(7 + 1 + 1 + kTrailer.size());
+  names.assign(static_cast<std::size_t>(rest / unit), stem + ".jam");
+  rest %= unit;
+  if (rest == 1) {
+    names.pop_back();
+    rest += unit;
+  }
+  // The rest goes into the last name as folder components of at most eight characters.
+  std::string more;
+  while (rest > 0) {
+    int part = std::min(9, rest);
+    if (rest - part == 1)
+      part -= 1;
+    more += "\\" + std::string(static_cast<std::size_t>(part - 1), 'k');
+    rest -= part;
+  }
+  names.back() = stem + more + ".jam";
+  std::string bytes = body;
+  for (const std::string& name : names)
+    bytes += '\0' + name;
+  return bytes + '\0' + kTrailer;
+}
+
+TEST_F(EdgeFaultTest, ASaveThatCouldNotBeReadBackWritesNothing) {
+  std::vector<std::string> names;
+  const std::string original = TrackExamining(32767, names);
+  const std::string path = MakeTrack(original);
+  Open(path);
+  ASSERT_EQ(window.list, names);
+  ASSERT_EQ(window.messages, std::vector<MessageCall>{});
+
+  // Two characters more, and the scan would have to examine 32769 bytes.
+  const std::string longer = names[0].substr(0, names[0].size() - 4) + "\\x.jam";
+  Edit(0, longer);
+  const SaveResult result = SaveTrack(editor);
+  EXPECT_EQ(result.outcome, SaveOutcome::kRefused);
+  EXPECT_EQ(result.refusal, SaveRefusal::kWouldNotReadBack);
+  ExpectOneMessage("The file " + path +
+                   " wouldn't read back as these names after this save: more than 32767 bytes "
+                   "would have to be examined. The names weren't saved.");
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(window.difference, "2");
+  EXPECT_TRUE(window.saveEnabled);
+
+  // Taking the character back again makes the same save possible.
+  Edit(0, names[0]);
+  window.messages.clear();
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
+  EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(EdgeFaultTest, BytesThatAreNotNamesAreRemovedOnlyAfterTheUserAgrees) {
+  const std::string original = kBody + "a.jam\0JUNK\0b.jam\x01\x01"s + "c.jam\0"s + kTrailer;
+  const std::string path = MakeTrack(original);
+  Open(path);
+  ASSERT_EQ(window.list, (std::vector<std::string>{"a.jam", "b.jam", "c.jam"}));
+  Edit(0, "aa.jam");
+  const MessageCall question{"The file " + path +
+                                 " holds 7 bytes that are not names. Saving removes or replaces "
+                                 "them. Save anyway?",
+                             49, std::nullopt};
+
+  window.messageAnswers = {message_box::kAnswerCancel};
+  const SaveResult declined = SaveTrack(editor);
+  EXPECT_EQ(declined.refusal, SaveRefusal::kRewriteDeclined);
+  EXPECT_EQ(window.messages, (std::vector<MessageCall>{question}));
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(window.list, (std::vector<std::string>{"aa.jam", "b.jam", "c.jam"}));
+  EXPECT_TRUE(window.saveEnabled);
+
+  window.messageAnswers = {message_box::kAnswerOk};
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
+  EXPECT_EQ(ReadBytes(path), kBody + "aa.jam\0b.jam\0c.jam\0"s + kTrailer);
+  window.messages.clear();
+  Edit(0, "aaa.jam");
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
+  EXPECT_TRUE(window.messages.empty()) << "a tail the editor wrote holds nothing to ask about";
+}
+
+TEST(StrayBytes, CountsWhatASaveRemovesOrReplaces) {
+  const std::string trailer = "TRLR";
+  const std::vector<std::pair<std::string, int64_t>> rows = {
+      {"\0a.jam\0b.jam\0"s + trailer, 0},
+      {"\0a.jam\0\0b.jam\0"s + trailer, 1},
+      {"\x01"s + "a.jam\0"s + trailer, 1},
+      {"\0a.jam\0JUNK\0b.jam\x01\x01"s + "c.jam\0"s + trailer, 7},
+      {"\0a.jam\0ab.JAM\0"s + trailer, 7},
+  };
+  for (const auto& [tail, stray] : rows)
+    EXPECT_EQ(StrayBytes(tail, '\0'), stray) << tail;
+}
+
+TEST_F(EdgeFaultTest, AFileDeletedBeforeTheOpenIsNeverCreatedAgain) {
+  const std::string path = OpenAndEditExample();
+  io.BeforeNextOpen([&] { fs::remove(path); });
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kFailed);
+  EXPECT_FALSE(fs::exists(path));
+  ExpectEditsKept();
+
+  window.messages.clear();
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kGone);
+  ExpectOneMessage("The file " + path + " no longer exists. The names weren't saved.");
+  EXPECT_FALSE(fs::exists(path));
+
+  const std::string other = MakeTrack(kExample, "other.DAT");
+  io.BeforeNextOpen([&] { fs::remove(other); });
+  EXPECT_EQ(OpenResultFor(other).outcome, OpenOutcome::kNotOpened);
+  EXPECT_FALSE(fs::exists(other));
+}
+
+TEST_F(EdgeFaultTest, AFileThatCannotBeOpenedIsNotCalledAnythingElse) {
+  const std::string path = MakeTrack(kExample);
+  io.Fail(HostCall::kOpen, 1, EACCES);
+  const OpenResult result = OpenResultFor(path);
+  EXPECT_EQ(result.outcome, OpenOutcome::kNotOpened);
+  EXPECT_EQ(result.reason, "Permission denied");
+  ExpectOneMessage("The file " + path + " can't be opened: Permission denied.");
+  EXPECT_EQ(window.caption, "Quorvel Editor");
+}
+
+TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
+  const std::string path = OpenAndEditExample();
+  io.Fail(HostCall::kStat, 1, ENXIO);
+  window.messageAnswers = {message_box::kAnswerCancel};
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(
+      window.messages,
+      (std::vector<MessageCall>{{"La periferica non è disponibile.", 53, "Errore del file"}}));
+  EXPECT_EQ(ReadBytes(path), kExample);
+  ExpectEditsKept();
+}
+
+TEST_F(EdgeFaultTest, AFileOverTwoGibibytesIsRefusedWithItsLength) {
+  const std::string path = dir.Path("huge.DAT");
+  const int64_t length = (int64_t{1} << 32) + 4096;
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const bool sized = ftruncate(fd, length) == 0;
+    close(fd);
+    if (!sized)
+      GTEST_SKIP() << "this file system holds no sparse file of 4 GiB";
+  }
+  Open(MakeTrack(kExample));
+  window.messages.clear();
+  const OpenResult result = OpenResultFor(path);
+  EXPECT_EQ(result.outcome, OpenOutcome::kTooLong);
+  EXPECT_EQ(result.fileLength, length);
+  ExpectOneMessage("The file " + path +
+                   " is 4294971392 bytes long; the editor reads track files of up to 2147483647 "
+                   "bytes.");
+  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"})) << "nothing changed";
+  EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(length));
+}
+
+}  // namespace
+}  // namespace quorvel::testing
