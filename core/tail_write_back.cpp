@@ -110,12 +110,14 @@ bool RewriteAccepted(Editor& editor) {
   const int64_t stray = editor.origin.tail->strayBytes;
   if (stray == 0)
     return true;
-  const std::string amount = stray == 1 ? "1 byte that is not a name"
-                                        : std::to_string(stray) + " bytes that are not names";
-  return editor.window.ShowMessage("The file " + editor.origin.path + " holds " + amount +
-                                       ". Saving removes or replaces them. Save anyway?",
-                                   message_box::kExclamation | message_box::kOkCancel,
-                                   std::nullopt) == message_box::kAnswerOk;
+  const std::string amount =
+      stray == 1
+          ? "1 byte that is not a name. Saving removes or replaces it."
+          : std::to_string(stray) + " bytes that are not names. Saving removes or replaces them.";
+  return editor.window.ShowMessage(
+             "The file " + editor.origin.path + " holds " + amount + " Save anyway?",
+             message_box::kExclamation | message_box::kOkCancel,
+             std::nullopt) == message_box::kAnswerOk;
 }
 
 // Opens the file, holds it against other savers, makes sure nobody changed it, and writes.

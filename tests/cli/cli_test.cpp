@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -84,6 +85,39 @@ TEST_F(CliTest, SetWritesNothingUnlessEveryEditIsAcceptedAndTheNamesAreNotShorte
     EXPECT_EQ(run.err, message);
     EXPECT_EQ(ReadBytes(path), kExample);
   }
+}
+
+TEST_F(CliTest, EveryFileThatIsNotListedInFullSaysWhy) {
+  const std::string partial = Track(std::string(40000, 'x') + "\0a.jam\0"s + kTrailer, "LONG.DAT");
+  const std::string missing = dir.Path("MISSING.DAT");
+  const CliRun run = Cli({"list", partial, missing});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, partial + ":\na.jam\n" + missing + ":\n");
+  EXPECT_EQ(run.err, "QUORVEL: The file " + partial +
+                         " was read only in part: 1 name was found before more than 32767 bytes "
+                         "would have to be examined.\nQUORVEL: The file " +
+                         missing + " is't a track file.\n");
+  EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing file is never created";
+
+  const CliRun json = Cli({"list", "--json", partial});
+  EXPECT_EQ(nlohmann::json::parse(json.out)["outcome"], "read in part");
+  EXPECT_EQ(nlohmann::json::parse(json.out)["length"], 40011);
+}
+
+TEST_F(CliTest, SetRemovesBytesThatAreNotNamesOnlyWhenAllowed) {
+  const std::string original = kBody + "a.jam\0\0b.jam\0"s + kTrailer;
+  const std::string path = Track(original);
+  const CliRun refused = Cli({"set", path, "0", "aa.jam"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "QUORVEL: The file " + path +
+                             " holds 1 byte that is not a name. Saving removes or replaces it. "
+                             "Save anyway?\nquorvel-cli: answered Cancel; pass --allow-rewrite to "
+                             "save all the same.\n");
+  EXPECT_EQ(ReadBytes(path), original);
+
+  const CliRun allowed = Cli({"set", "--allow-rewrite", path, "0", "aa.jam"});
+  EXPECT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_EQ(ReadBytes(path), kBody + "aa.jam\0b.jam\0"s + kTrailer);
 }
 
 TEST_F(CliTest, CheckPassesOnlyTracksThatASaveLeavesAsTheyAre) {
