@@ -73,10 +73,10 @@ void OpenTrackScan(benchmark::State& state, TrackShape shape) {
   OpenedTrack opened(track);
   for (auto _ : state) {
     OpenTrack(opened.editor);
-    benchmark::DoNotOptimize(opened.window.list.size());
+    benchmark::DoNotOptimize(opened.window.list().size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * track.examined));
-  state.counters["names"] = static_cast<double>(opened.window.list.size());
+  state.counters["names"] = static_cast<double>(opened.window.list().size());
 }
 
 void FloorOfScan(benchmark::State& state, TrackShape shape) {

@@ -11,6 +11,8 @@ namespace quorvel {
 // answered Cancel.
 class ListOnlyPort : public WindowPort {
  public:
+  const std::deque<std::string>& list() const { return list_; }
+
   void AskTrackFile(const std::string&) override {}
   std::string TrackPath() override { return {}; }
   void SetBusy(bool) override {}
