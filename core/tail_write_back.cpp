@@ -69,11 +69,18 @@ void WriteTail(Editor& editor, const std::string& tail, int64_t oldLength) {
   editor.files.Flush(editor.state.fileNum);
 }
 
+// Puts back the old bytes as far as the failed save altered them, and the old length. Writing no
+// further than that keeps a restore from failing where the save itself could not go, as at a
+// file-size limit below the file's length.
 bool Restore(Editor& editor, TailSnapshot& before) {
+  FileServices& files = editor.files;
+  const int16_t handle = editor.state.fileNum;
   try {
-    PutTail(editor, before.bytes);
-    editor.files.SetFileLength(editor.state.fileNum, before.length);
-    editor.files.Flush(editor.state.fileNum);
+    const int64_t altered = files.ChangedEnd(handle) - (editor.state.firstNamePos - 2);
+    PutTail(editor, before.bytes.substr(0, static_cast<std::size_t>(altered)));
+    if (files.Length(handle) != before.length)
+      files.SetFileLength(handle, before.length);
+    files.Flush(handle);
     return true;
   } catch (const Failure& failure) {
     before.bytesKnown = false;
@@ -170,7 +177,7 @@ SaveResult WriteBack(Editor& editor, std::string tail) {
       return {SaveOutcome::kSaved};
     } catch (const Failure& failure) {
       // Until a byte has reached the file, there is nothing to put back.
-      if (files.Changed(s.fileNum) && !Restore(editor, before))
+      if (files.ChangedEnd(s.fileNum) > 0 && !Restore(editor, before))
         return {SaveOutcome::kMayBeDamaged};
       if (!ReportFailure(editor, failure))
         return {SaveOutcome::kFailed};

@@ -38,7 +38,7 @@ int OpenFlags(int16_t mode, OpenIntent intent) {
 
 // Errors of a file system that keeps no locks, as opposed to a lock that another holds.
 bool LocksUnsupported(int error) {
-  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 bool AddressesRecords(int16_t mode) {
@@ -119,6 +119,7 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   entry.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   entry.readOnly = intent.access == Access::kReadOnly;
   entry.knownSize = info.st_size;
+  entry.openLength = info.st_size;
   open_[handle] = std::move(entry);
 }
 
@@ -248,8 +249,9 @@ void FileServices::WritePending(OpenEntry& entry) {
       continue;
     if (put <= 0)
       throw HostFailure(put < 0 ? errno : EIO);
-    entry.changed = true;
     written += static_cast<std::size_t>(put);
+    entry.changedEnd =
+        std::max(entry.changedEnd, entry.pendingStart + static_cast<int64_t>(written));
   }
 }
 
@@ -280,7 +282,7 @@ void FileServices::SetFileLength(int16_t handle, int64_t length) {
   entry.knownSize.reset();
   if (io_.Ftruncate(entry.fd, static_cast<off_t>(length)) != 0)
     throw HostFailure(errno);
-  entry.changed = true;
+  entry.changedEnd = std::max({entry.changedEnd, length, entry.openLength});
 }
 
 void FileServices::Flush(int16_t handle) {
@@ -309,8 +311,8 @@ void FileServices::Lock(int16_t handle, LockKind kind) {
     throw HostFailure(error);
 }
 
-bool FileServices::Changed(int16_t handle) {
-  return Entry(handle).changed;
+int64_t FileServices::ChangedEnd(int16_t handle) {
+  return Entry(handle).changedEnd;
 }
 
 void FileServices::CloseFile(int16_t handle) {

@@ -101,8 +101,10 @@ class FileServices {
   // Throws Failure(kLockedByOther) when another open of the file holds a lock that excludes this
   // one. Where the file system keeps no locks, goes on without one.
   void Lock(int16_t handle, LockKind kind);
-  // Whether any byte written or any change of length has reached the file since it was opened.
-  bool Changed(int16_t handle);
+  // The offset just past the last byte that a write or a change of length has altered since the
+  // file was opened; 0 while nothing has. A change of length counts as altering every byte up to
+  // the longer of the two lengths.
+  int64_t ChangedEnd(int16_t handle);
 
  private:
   struct OpenEntry {
@@ -113,7 +115,8 @@ class FileServices {
     int16_t recordLength = 1;
     bool readOnly = false;  // opened without write access on purpose
     int writeRefusal = 0;   // errno that forced a read-only open, 0 when writable
-    bool changed = false;   // a write or a change of length reached the file
+    int64_t openLength = 0;
+    int64_t changedEnd = 0;
     // The block last read. A short tail fits the first, small one; the next is eight times as
     // large, up to a limit.
     std::unique_ptr<char[]> cache;

@@ -143,6 +143,8 @@ class SaveMatrix : public EditorTest {
       case Outcome::kRefused:
         EXPECT_EQ(bytes, scenario_.Original()) << "a failed save must leave the file as it was";
         ExpectToldOnceAndEditsKept(told);
+        EXPECT_EQ(window.messages.back().text.find("may be damaged"), std::string::npos)
+            << "a file left as it was is not called damaged";
         break;
       case Outcome::kDamageReported:
         ExpectToldOnceAndEditsKept(told);
@@ -226,7 +228,8 @@ TEST_P(FileSizeLimit, EitherFitsOrLeavesTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimit,
-                         ::testing::Values(LimitRow{"AtTheOldLength", 0, Outcome::kRefused},
+                         ::testing::Values(LimitRow{"BelowTheOldLength", -10, Outcome::kRefused},
+                                           LimitRow{"AtTheOldLength", 0, Outcome::kRefused},
                                            LimitRow{"OneByteMore", 1, Outcome::kRefused},
                                            LimitRow{"AtTheNewLength", 3, Outcome::kSaved}),
                          [](const auto& info) { return std::string(info.param.label); });
@@ -312,8 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreRow{"NothingWritten", false, {{HostCall::kPwrite, 1, 1}}, 0, Outcome::kRefused},
         // Three bytes reach the file before the second write fails.
         RestoreRow{"WriteThenRewrite", false, {{HostCall::kPwrite, 2, 2}}, 3},
+        // The restore writes no further than the save did, so it needs no new length unless the
+        // file grew or was cut.
         RestoreRow{
-            "WriteThenLength", false, {{HostCall::kPwrite, 2, 1}, {HostCall::kFtruncate, 1, 1}}, 3},
+            "FlushThenLength", false, {{HostCall::kFsync, 1, 1}, {HostCall::kFtruncate, 1, 1}}},
         RestoreRow{
             "WriteThenFlush", false, {{HostCall::kPwrite, 2, 1}, {HostCall::kFsync, 1, 1}}, 3},
         RestoreRow{
@@ -321,7 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreRow{"FlushThenFlush", false, {{HostCall::kFsync, 1, 2}}},
         RestoreRow{
             "ShortenThenRewrite", true, {{HostCall::kFtruncate, 1, 1}, {HostCall::kPwrite, 2, 1}}},
-        RestoreRow{"ShortenThenLength", true, {{HostCall::kFtruncate, 1, 2}}},
         RestoreRow{
             "ShortenThenFlush", true, {{HostCall::kFtruncate, 1, 1}, {HostCall::kFsync, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.label); });
