@@ -12,6 +12,7 @@
 #include "core/tail_layout.h"
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
+#include "support/held_lock.h"
 
 namespace quorvel::testing {
 namespace {
@@ -20,23 +21,6 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 const std::string kSavedExample = kBody.substr(0, 8) + "\0abcd.jam\0b\\c.jam\0"s + kTrailer;
-
-// An open file description lock held by "another program" for as long as it lives.
-class ForeignLock {
- public:
-  ForeignLock(const std::string& path, short type) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-    struct flock whole {};
-    whole.l_type = type;
-    whole.l_whence = SEEK_SET;
-    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &whole) == 0;
-  }
-  ~ForeignLock() { close(fd_); }
-  bool held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
 
 class EdgeFaultTest : public EditorTest {
  protected:
@@ -66,8 +50,8 @@ class EdgeFaultTest : public EditorTest {
 TEST_F(EdgeFaultTest, ASaverIsRefusedWhileAnotherHoldsTheFile) {
   const std::string path = OpenAndEditExample();
   for (const short type : {F_WRLCK, F_RDLCK}) {
-    ForeignLock other(path, type);
-    ASSERT_TRUE(other.held());
+    HeldLock other(path, type);
+    ASSERT_EQ(other.why(), "");
     const SaveResult result = SaveTrack(editor);
     EXPECT_EQ(result.outcome, SaveOutcome::kInUse);
     ExpectOneMessage("The file " + path +
@@ -83,16 +67,16 @@ TEST_F(EdgeFaultTest, ASaverIsRefusedWhileAnotherHoldsTheFile) {
 TEST_F(EdgeFaultTest, AScanWaitsForNoWriterButSharesWithReaders) {
   const std::string path = MakeTrack(kExample);
   {
-    ForeignLock writer(path, F_WRLCK);
-    ASSERT_TRUE(writer.held());
+    HeldLock writer(path, F_WRLCK);
+    ASSERT_EQ(writer.why(), "");
     EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kInUse);
     ExpectOneMessage("The file " + path +
                      " is in use by another program, so its names can't be read now.");
     EXPECT_TRUE(window.list.empty());
     EXPECT_EQ(window.caption, "Quorvel Editor");
   }
-  ForeignLock reader(path, F_RDLCK);
-  ASSERT_TRUE(reader.held());
+  HeldLock reader(path, F_RDLCK);
+  ASSERT_EQ(reader.why(), "");
   EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kListed);
   EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
 }

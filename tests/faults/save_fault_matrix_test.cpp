@@ -3,6 +3,7 @@
 // user once and keeps the edits, and a second save succeeds once the fault is gone; a successful
 // save leaves exactly the body and the new tail; no other file appears in the folder; and the
 // file's inode, mode and hard links stay as they were.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
+#include "support/held_lock.h"
 #include "tests/faults/host_faults.h"
 
 namespace quorvel::testing {
@@ -273,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, HostCallFailure,
                                            CallRow{"Write", false, HostCall::kPwrite},
                                            CallRow{"Flush", false, HostCall::kFsync},
                                            CallRow{"Close", false, HostCall::kClose},
+                                           CallRow{"Lock", false, HostCall::kLock},
                                            CallRow{"ShrinkingWrite", true, HostCall::kPwrite},
                                            CallRow{"Shorten", true, HostCall::kFtruncate},
                                            CallRow{"ShrinkingFlush", true, HostCall::kFsync}),
@@ -466,6 +469,36 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteBytes(path, bytes);
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// --- Another program holding the file, or removing it at the last moment -----------------------
+
+class HeldByAnother : public SaveMatrix, public ::testing::WithParamInterface<short> {};
+
+TEST_P(HeldByAnother, IsRefusedAtOnceAndSavedOnceReleased) {
+  Prepare(Growing(), dir.Path("root"));
+  {
+    HeldLock other(path_, GetParam());
+    ASSERT_EQ(other.why(), "");
+    SaveAndCheck(Outcome::kRefused);
+    EXPECT_EQ(window.messages.back().text,
+              "The file " + path_ + " is in use by another program. The names weren't saved.");
+  }
+  SaveAndCheck(Outcome::kSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnother, ::testing::Values(F_WRLCK, F_RDLCK),
+                         [](const auto& info) {
+                           return std::string(info.param == F_WRLCK ? "Writer" : "Reader");
+                         });
+
+TEST_F(SaveMatrix, AFileDeletedBetweenTheLookupAndTheOpenIsNotCreatedAgain) {
+  Prepare(Growing(), dir.Path("root"));
+  io.BeforeNextOpen([&] { fs::remove(path_); });
+  SaveTrack(editor);
+  EXPECT_FALSE(fs::exists(path_));
+  ExpectToldOnceAndEditsKept(window.messages.size());
+  EXPECT_EQ(window.messages.back().text, "Il percorso non esiste.");
+}
 
 }  // namespace
 }  // namespace quorvel::testing

@@ -26,6 +26,7 @@
 
 #include "process/child_process.h"
 #include "support/example_track.h"
+#include "support/held_lock.h"
 #include "support/reference_scan.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
@@ -105,27 +106,6 @@ nlohmann::json OnlyJsonLine(const ChildResult& run) {
   return line;
 }
 
-// An open file description with a lock over the whole file, as another program may hold.
-class HeldLock {
- public:
-  HeldLock(const std::string& path, short type) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    if (fd_ < 0 || fcntl(fd_, F_OFD_SETLK, &lock) != 0)
-      ADD_FAILURE() << "can't lock " << path << ": " << std::strerror(errno);
-  }
-  ~HeldLock() {
-    if (fd_ >= 0)
-      close(fd_);
-  }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-
- private:
-  int fd_;
-};
-
 class ShippedCli : public ::testing::Test {
  protected:
   TempDir dir;
@@ -178,6 +158,7 @@ TEST_F(ShippedCli, LocksHeldByAnotherProgramAreHonoured) {
   for (const Row& row : rows) {
     SCOPED_TRACE((row.lock == F_WRLCK ? "write lock, "s : "read lock, "s) + row.command);
     HeldLock held(path, row.lock);
+    ASSERT_EQ(held.why(), "");
     std::vector<std::string> args = {row.command, path};
     if (row.command == "set")
       args.insert(args.end(), {"0", "abcdefgh.jam"});
