@@ -197,6 +197,14 @@ TEST_F(EdgeFaultTest, AFileDeletedBeforeTheOpenIsNeverCreatedAgain) {
   EXPECT_FALSE(fs::exists(other));
 }
 
+TEST_F(EdgeFaultTest, AScanAsksForNoWriteAccessAndNothingCreatesAFile) {
+  const std::string path = OpenAndEditExample();
+  SaveTrack(editor);
+  ASSERT_EQ(io.openFlags().size(), 2u);
+  EXPECT_EQ(io.openFlags()[0] & (O_ACCMODE | O_CREAT), O_RDONLY) << "Open Track";
+  EXPECT_EQ(io.openFlags()[1] & (O_ACCMODE | O_CREAT), O_RDWR) << "Save Track";
+}
+
 TEST_F(EdgeFaultTest, AFileThatCannotBeOpenedIsNotCalledAnythingElse) {
   const std::string path = MakeTrack(kExample);
   io.Fail(HostCall::kOpen, 1, EACCES);

@@ -24,6 +24,7 @@ bool FailingHostIo::Fails(HostCall call) {
 int FailingHostIo::Open(const char* path, int flags, mode_t mode) {
   if (auto action = std::exchange(beforeOpen_, nullptr))
     action();
+  openFlags_.push_back(flags);
   return Fails(HostCall::kOpen) ? -1 : PosixHostIo::Open(path, flags, mode);
 }
 int FailingHostIo::Stat(const char* path, struct stat* info) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "fileaccess/host_io.h"
 
@@ -30,6 +31,8 @@ class FailingHostIo : public PosixHostIo {
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
   // Runs `action` just before the next open reaches the host, as another program might.
   void BeforeNextOpen(std::function<void()> action) { beforeOpen_ = std::move(action); }
+  // The flags of every open so far, in order.
+  const std::vector<int>& openFlags() const { return openFlags_; }
   // How many calls of `call` were made so far.
   int Count(HostCall call) const { return Slot(call).made; }
 
@@ -58,6 +61,7 @@ class FailingHostIo : public PosixHostIo {
   std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
   std::size_t writeLimit_ = 0;
   std::function<void()> beforeOpen_;
+  std::vector<int> openFlags_;
 };
 
 }  // namespace quorvel::testing
