@@ -5,6 +5,7 @@
 
 #include "core/byte_class.h"
 #include "core/read_back_check.h"
+#include "core/tail_layout.h"
 #include "fileaccess/file_error_prompt.h"
 #include "fileaccess/guarded_open.h"
 
@@ -114,7 +115,10 @@ SaveResult Refuse(Editor& editor, SaveRefusal refusal) {
 // A save writes one separator around each name, so whatever else lies between the names goes.
 // The user decides.
 bool RewriteAccepted(Editor& editor) {
-  const int64_t stray = editor.origin.tail->strayBytes;
+  TailSnapshot& before = *editor.origin.tail;
+  if (!before.strayBytes)
+    before.strayBytes = StrayBytes(before.bytes, editor.state.separator.at(0));
+  const int64_t stray = *before.strayBytes;
   if (stray == 0)
     return true;
   const std::string amount =

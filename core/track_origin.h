@@ -23,8 +23,8 @@ struct TailSnapshot {
   // own bytes, and only the file's identity and the body can still be checked.
   bool bytesKnown = true;
   // How many bytes of `bytes` are neither names, nor the one separator before and after each,
-  // nor the trailer: what a save removes or replaces.
-  int64_t strayBytes = 0;
+  // nor the trailer: what a save removes or replaces. Worked out when a save first needs it.
+  std::optional<int64_t> strayBytes;
 };
 
 // The file whose scan last filled the list: the only file Save may write into.

@@ -105,12 +105,9 @@ void RememberTail(Editor& editor, bool reachedStart) {
     tail.identity = editor.files.Identity(s.fileNum);
     tail.length = s.fileLen;
     tail.scanStart = std::max(1, s.bytePos);
-    std::string bytes =
-        editor.files.ReadBytes(s.fileNum, tail.scanStart - 1, s.fileLen - tail.scanStart + 1);
-    const auto bodyLength = static_cast<std::size_t>(separatorPos - tail.scanStart);
-    tail.scanned = bytes.substr(0, bodyLength);
-    tail.bytes = bytes.substr(bodyLength);
-    tail.strayBytes = StrayBytes(tail.bytes, s.separator.at(0));
+    tail.scanned =
+        editor.files.ReadBytes(s.fileNum, tail.scanStart - 1, separatorPos - tail.scanStart);
+    tail.bytes = editor.files.ReadBytes(s.fileNum, separatorPos - 1, s.fileLen - separatorPos + 1);
     editor.origin.tail = std::move(tail);
   } catch (const Failure&) {
     // Left empty on purpose: Save then reports that it cannot verify the file.
