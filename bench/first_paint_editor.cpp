@@ -2,9 +2,8 @@
 #include <QApplication>
 
 #include "bench/quit_at_first_paint.h"
-#include "ui/app_windows.h"
-#include "ui/application.h"
 #include "ui/form1.h"
+#include "ui/program.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/failure.h"
+#include "port/failure.h"
 
 namespace quorvel::cli {
 

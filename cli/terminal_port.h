@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/window_port.h"
+#include "port/window_port.h"
 
 namespace quorvel::cli {
 

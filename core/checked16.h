@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/failure.h"
+#include "port/failure.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 
 #include "core/prepend_text.h"
 #include "core/track_origin.h"
-#include "core/window_port.h"
+#include "port/window_port.h"
 #include "fileaccess/file_services.h"
 
 namespace quorvel {

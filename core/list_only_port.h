@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "core/window_port.h"
+#include "port/window_port.h"
 
 namespace quorvel {
 

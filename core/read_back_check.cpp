@@ -1,6 +1,6 @@
 #include "core/read_back_check.h"
 
-#include "core/failure.h"
+#include "port/failure.h"
 #include "core/list_only_port.h"
 #include "core/tail_write_back.h"
 #include "core/track_scan.h"

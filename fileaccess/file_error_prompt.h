@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/window_port.h"
+#include "port/window_port.h"
 
 namespace quorvel {
 

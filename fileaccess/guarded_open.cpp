@@ -1,6 +1,6 @@
 #include "fileaccess/guarded_open.h"
 
-#include "core/failure.h"
+#include "port/failure.h"
 #include "fileaccess/file_error_prompt.h"
 
 namespace quorvel {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.h"
+#include "port/failure.h"
 
-#include "core/window_port.h"
+#include "port/window_port.h"
 #include "fileaccess/file_services.h"
 
 namespace quorvel {

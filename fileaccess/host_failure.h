@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/failure.h"
+#include "port/failure.h"
 
 namespace quorvel {
 

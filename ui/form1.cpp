@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
-#include "core/failure.h"
 #include "core/name_editing.h"
 #include "core/tail_write_back.h"
 #include "core/track_scan.h"
-#include "ui/app_windows.h"
+#include "port/failure.h"
 #include "ui/classic_layout.h"
 #include "ui/message_box.h"
+#include "ui/program.h"
 
 namespace quorvel::ui {
 namespace {

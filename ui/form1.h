@@ -4,9 +4,9 @@
 #include <QString>
 
 #include "core/editor_state.h"
-#include "core/window_port.h"
 #include "fileaccess/file_services.h"
 #include "fileaccess/host_io.h"
+#include "port/window_port.h"
 
 class QAction;
 class QLabel;

@@ -4,9 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/app_windows.h"
-#include "ui/application.h"
 #include "ui/classic_layout.h"
+#include "ui/program.h"
 
 namespace quorvel::ui {
 namespace {

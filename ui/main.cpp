@@ -1,8 +1,7 @@
 #include <QApplication>
 
 #include "fileaccess/file_size_signal.h"
-#include "ui/app_windows.h"
-#include "ui/application.h"
+#include "ui/program.h"
 
 int main(int argc, char* argv[]) {
   quorvel::FailWritesPastTheFileSizeLimit();

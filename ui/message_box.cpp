@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <vector>
 
-#include "core/window_port.h"
+#include "port/window_port.h"
 
 namespace quorvel::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/failure.h"
+#include "port/failure.h"
 #include "fileaccess/host_failure.h"
 #include "support/failing_host_io.h"
 #include "support/record.h"

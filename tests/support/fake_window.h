@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/window_port.h"
+#include "port/window_port.h"
 
 namespace quorvel::testing {
 

@@ -14,10 +14,9 @@
 #include "support/example_track.h"
 #include "support/temp_dir.h"
 #include "tests/ui/modal.h"
-#include "ui/app_windows.h"
-#include "ui/application.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
+#include "ui/program.h"
 
 using namespace std::string_literals;
 using quorvel::testing::kExample;

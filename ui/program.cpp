@@ -1,5 +1,6 @@
-#include "ui/app_windows.h"
+#include "ui/program.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "ui/form1.h"
@@ -19,6 +20,19 @@ Window& ShowOnce(QPointer<Window>& window) {
 }
 
 }  // namespace
+
+void SetUpApplication() {
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.QuorvelEditor"));
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
+// Read from the PNG copies of the icon's images: Qt decodes those itself, without a plug-in.
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/quorvel-16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/quorvel-32.png"), QSize(32, 32));
+  return icon;
+}
 
 Form1& ShowMainWindow() {
   static QPointer<Form1> mainWindow;
