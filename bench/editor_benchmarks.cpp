@@ -98,7 +98,7 @@ void SaveTrackWrite(benchmark::State& state, TrackShape shape) {
 void FloorOfSave(benchmark::State& state, TrackShape shape) {
   const BenchTrack& track = TrackFile(shape);
   OpenedTrack opened(track);
-  const off_t from = opened.editor.state.firstNamePos - 2;
+  const off_t from = LeadingSeparatorOffset(opened.editor.state);
   const std::string tail = opened.editor.origin.tail->bytes;
   for (auto _ : state) {
     const int fd = OpenOrThrow(track.path, O_RDWR);

@@ -8,8 +8,8 @@ namespace quorvel::cli {
 
 int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
                                   const std::optional<std::string>& title) {
-  err_ << title.value_or("QUORVEL") << ": " << text << '\n';
-  const int16_t buttons = flags & 0x7;
+  err_ << title.value_or(kApplicationTitle) << ": " << text << '\n';
+  const int16_t buttons = flags & message_box::kButtons;
   const bool ok =
       buttons == message_box::kOk || (acceptQuestions_ && buttons == message_box::kOkCancel);
   return ok ? message_box::kAnswerOk : message_box::kAnswerCancel;

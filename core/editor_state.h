@@ -5,8 +5,8 @@
 
 #include "core/prepend_text.h"
 #include "core/track_origin.h"
-#include "port/window_port.h"
 #include "fileaccess/file_services.h"
+#include "port/window_port.h"
 
 namespace quorvel {
 
@@ -41,6 +41,12 @@ struct Editor {
   WindowPort& window;
   FileServices& files;
 };
+
+// Where Save writes from: the offset, counted from 0, of the leading separator just before the
+// first name. As a 1-based position it is the byte before that separator.
+inline int64_t LeadingSeparatorOffset(const EditorState& state) {
+  return int64_t{state.firstNamePos} - 2;
+}
 
 // Clears the edit: difference 0, name field empty and focused, Save disabled, Update hidden.
 void ResetEditFields(EditorState& state, WindowPort& window);

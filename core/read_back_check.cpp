@@ -1,10 +1,10 @@
 #include "core/read_back_check.h"
 
-#include "port/failure.h"
 #include "core/list_only_port.h"
 #include "core/tail_write_back.h"
 #include "core/track_scan.h"
 #include "fileaccess/memory_host_io.h"
+#include "port/failure.h"
 
 namespace quorvel {
 

@@ -20,7 +20,7 @@ void TellNotSaved(Editor& editor, const std::string& why) {
   Tell(editor, "The file " + editor.origin.path + " " + why + " The names weren't saved.");
 }
 
-// Shows the table's message for the failure, or one with the path and the host's reason.
+// Shows the file error table's message for the failure, or one with the path and the host's reason.
 // Returns true when the user asked to try again.
 bool ReportFailure(Editor& editor, const Failure& failure) {
   const int16_t decision = FileErrorPrompt(editor.window, failure.code());
@@ -30,12 +30,12 @@ bool ReportFailure(Editor& editor, const Failure& failure) {
   return decision == prompt_result::kRetry;
 }
 
-// Writes `bytes` from the leading separator on. They reach the file services as one run, which is
-// what writing them one record after the other gives; bytePos and byteCell end as that loop
-// leaves them.
-void PutTail(Editor& editor, const std::string& bytes) {
+// Writes `bytes` from the leading separator on, without flushing. They reach the file services as
+// one run, which is what writing them one record after the other gives; bytePos and byteCell end
+// as that loop leaves them.
+void WriteFromLeadingSeparator(Editor& editor, const std::string& bytes) {
   EditorState& s = editor.state;
-  s.bytePos = s.firstNamePos - 2;
+  s.bytePos = static_cast<int32_t>(LeadingSeparatorOffset(s));
   editor.files.WriteBytes(s.fileNum, s.bytePos, bytes);
   s.bytePos += static_cast<int32_t>(bytes.size());
   if (!bytes.empty())
@@ -61,9 +61,10 @@ bool Unchanged(Editor& editor, const TailSnapshot& before) {
          view.substr(before.scanned.size()) == before.bytes;
 }
 
-// A longer old tail is cut, so the file always ends with its trailer.
-void WriteTail(Editor& editor, const std::string& tail, int64_t oldLength) {
-  PutTail(editor, tail);
+// Writes the whole new tail and waits until it is on the disk. A longer old tail is cut, so the
+// file always ends with its trailer.
+void WriteAndFlush(Editor& editor, const std::string& tail, int64_t oldLength) {
+  WriteFromLeadingSeparator(editor, tail);
   const int32_t newLength = editor.state.bytePos;
   if (newLength < oldLength)
     editor.files.SetFileLength(editor.state.fileNum, newLength);
@@ -77,8 +78,8 @@ bool Restore(Editor& editor, TailSnapshot& before) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
   try {
-    const int64_t altered = files.ChangedEnd(handle) - (editor.state.firstNamePos - 2);
-    PutTail(editor, before.bytes.substr(0, static_cast<std::size_t>(altered)));
+    const int64_t altered = files.ChangedEnd(handle) - LeadingSeparatorOffset(editor.state);
+    WriteFromLeadingSeparator(editor, before.bytes.substr(0, static_cast<std::size_t>(altered)));
     if (files.Length(handle) != before.length)
       files.SetFileLength(handle, before.length);
     files.Flush(handle);
@@ -131,12 +132,13 @@ bool RewriteAccepted(Editor& editor) {
              std::nullopt) == message_box::kAnswerOk;
 }
 
-// Opens the file, holds it against other savers, makes sure nobody changed it, and writes.
-SaveResult WriteBack(Editor& editor, std::string tail) {
+// Opens the file, holds it against other savers, makes sure nobody changed it, and writes; puts
+// the old bytes back when the write fails.
+SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
   EditorState& s = editor.state;
   FileServices& files = editor.files;
   TailSnapshot& before = *editor.origin.tail;
-  if (s.firstNamePos - 2 + static_cast<int64_t>(tail.size()) >
+  if (LeadingSeparatorOffset(s) + static_cast<int64_t>(tail.size()) >
       std::numeric_limits<int32_t>::max()) {
     throw Failure(failure_code::kOverflow, "the file would grow too long");
   }
@@ -169,7 +171,7 @@ SaveResult WriteBack(Editor& editor, std::string tail) {
   }
   for (;;) {
     try {
-      WriteTail(editor, tail, before.length);
+      WriteAndFlush(editor, tail, before.length);
       TailSnapshot saved{before.identity,
                          s.bytePos,
                          before.scanStart,
@@ -206,7 +208,7 @@ SaveResult Save(Editor& editor) {
   }
   if (!RewriteAccepted(editor))
     return Refuse(editor, SaveRefusal::kRewriteDeclined);
-  return WriteBack(editor, std::move(tail));
+  return OpenCheckAndWrite(editor, std::move(tail));
 }
 
 }  // namespace

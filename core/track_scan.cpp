@@ -100,14 +100,14 @@ void RememberTail(Editor& editor, bool reachedStart) {
   if (s.nameCount == 0)
     return;
   try {
-    const int32_t separatorPos = s.firstNamePos - 1;
+    const int64_t separator = LeadingSeparatorOffset(s);
     TailSnapshot tail;
     tail.identity = editor.files.Identity(s.fileNum);
     tail.length = s.fileLen;
     tail.scanStart = std::max(1, s.bytePos);
-    tail.scanned =
-        editor.files.ReadBytes(s.fileNum, tail.scanStart - 1, separatorPos - tail.scanStart);
-    tail.bytes = editor.files.ReadBytes(s.fileNum, separatorPos - 1, s.fileLen - separatorPos + 1);
+    const int64_t scanned = tail.scanStart - 1;
+    tail.scanned = editor.files.ReadBytes(s.fileNum, scanned, separator - scanned);
+    tail.bytes = editor.files.ReadBytes(s.fileNum, separator, s.fileLen - separator);
     editor.origin.tail = std::move(tail);
   } catch (const Failure&) {
     // Left empty on purpose: Save then reports that it cannot verify the file.

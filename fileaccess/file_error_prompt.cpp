@@ -1,29 +1,32 @@
 #include "fileaccess/file_error_prompt.h"
 
+#include "port/failure.h"
+
 namespace quorvel {
 
 std::optional<FileErrorMessage> FileErrorMessageFor(int16_t failureCode) {
   using namespace message_box;
+  using namespace failure_code;
   constexpr int16_t kWarn = kExclamation | kOk;
   switch (failureCode) {
-    case 52:
-    case 64:
+    case kBadFileNameOrNumber:
+    case kBadFileName:
       return FileErrorMessage{"Nome di file non valido.", kWarn};
-    case 54:
+    case kBadFileMode:
       return FileErrorMessage{"Impossibile aprire il file con questa modalità di accesso.", kWarn};
-    case 55:
+    case kFileAlreadyOpen:
       return FileErrorMessage{"Il file è già aperto.", kWarn};
-    case 57:
+    case kDeviceIo:
       return FileErrorMessage{"Disco pieno.", kWarn};
-    case 62:
+    case kInputPastEnd:
       return FileErrorMessage{std::string("Il file ha un indicatore di fine file non valido ") +
                                   "o si è cercato di leggere oltre " + "l'indicatore di fine file.",
                               kWarn};
-    case 68:
+    case kDeviceUnavailable:
       return FileErrorMessage{"La periferica non è disponibile.", kExclamation | kRetryCancel};
-    case 71:
+    case kDiskNotReady:
       return FileErrorMessage{"Disco non pronto.", kWarn};
-    case 76:
+    case kPathNotFound:
       return FileErrorMessage{"Il percorso non esiste.", kWarn};
     default:
       return std::nullopt;

@@ -23,7 +23,8 @@ struct FileErrorMessage {
   int16_t flags;
 };
 
-// The message the user sees for a file failure code, if the code has one.
+// The file error table: the failure codes that have a message of their own, each shown in an
+// exclamation box titled kFileErrorTitle. Every other code has none.
 std::optional<FileErrorMessage> FileErrorMessageFor(int16_t failureCode);
 
 // Shows the code's message, if it has one, and turns the answer into a prompt_result.

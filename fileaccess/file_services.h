@@ -39,7 +39,7 @@ struct FileIdentity {
 };
 
 // Files opened under small handle numbers, read and written in records at 1-based numbers.
-// Every failure throws Failure with a code from FailureCodeForErrno or the table's own.
+// Every failure throws Failure with a code from FailureCodeForErrno or one of port/failure.h.
 //
 // Reads are served from a block read around the requested record and writes gather into one
 // pending run, so one-byte records cost no system call each. Pending writes reach the file on
@@ -90,7 +90,7 @@ class FileServices {
   // Nothing happens when no file is open under the number.
   void CloseFile(int16_t handle);
 
-  // Beyond the classic services, what a save that must not lose data needs.
+  // Beyond the record services above, what a save that must not lose data needs.
   std::string ReadBytes(int16_t handle, int64_t offset, int64_t count);
   void SetFileLength(int16_t handle, int64_t length);
   // Writes what is pending and waits until the file's content is on the disk.

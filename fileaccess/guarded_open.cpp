@@ -1,7 +1,7 @@
 #include "fileaccess/guarded_open.h"
 
-#include "port/failure.h"
 #include "fileaccess/file_error_prompt.h"
+#include "port/failure.h"
 
 namespace quorvel {
 namespace {

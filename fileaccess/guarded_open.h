@@ -6,8 +6,8 @@
 
 #include "port/failure.h"
 
-#include "port/window_port.h"
 #include "fileaccess/file_services.h"
+#include "port/window_port.h"
 
 namespace quorvel {
 

@@ -32,7 +32,7 @@ int16_t FailureCodeForErrno(int error) {
       return kTooManyFiles;
     default:
       // Access denied, a read-only file system, a folder where a file was expected, and anything
-      // else the table has no better word for.
+      // else the file error table has no better word for.
       return kAccessDenied;
   }
 }

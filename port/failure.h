@@ -22,6 +22,7 @@ inline constexpr int16_t kBadFileName = 64;
 inline constexpr int16_t kTooManyFiles = 67;
 inline constexpr int16_t kDeviceUnavailable = 68;
 inline constexpr int16_t kLockedByOther = 70;
+inline constexpr int16_t kDiskNotReady = 71;
 inline constexpr int16_t kAccessDenied = 75;
 inline constexpr int16_t kPathNotFound = 76;
 inline constexpr int16_t kInvalidIndex = 381;

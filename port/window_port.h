@@ -7,8 +7,12 @@
 
 namespace quorvel {
 
-// Message box flags and answers, with the values of the classic message box.
+// Message box flags and answers: the numbers that message flags have always had on the desktop
+// this editor comes from. The low three bits choose the buttons, the next three the icon.
 namespace message_box {
+inline constexpr int16_t kButtons = 0x7;
+inline constexpr int16_t kIcon = 0x70;
+
 inline constexpr int16_t kOk = 0;
 inline constexpr int16_t kOkCancel = 1;
 inline constexpr int16_t kRetryCancel = 5;
@@ -20,6 +24,9 @@ inline constexpr int16_t kAnswerAbort = 3;
 inline constexpr int16_t kAnswerRetry = 4;
 inline constexpr int16_t kAnswerIgnore = 5;
 }  // namespace message_box
+
+// The title of message boxes that bring none of their own.
+inline constexpr const char* kApplicationTitle = "QUORVEL";
 
 // Everything the editing logic may do to the main window. Texts are byte strings; messages and
 // paths are UTF-8. An operation that fails throws Failure.

@@ -16,9 +16,9 @@
 #include "core/tail_write_back.h"
 #include "core/track_scan.h"
 #include "port/failure.h"
-#include "ui/classic_layout.h"
 #include "ui/message_box.h"
 #include "ui/program.h"
+#include "ui/twips_layout.h"
 
 namespace quorvel::ui {
 namespace {
@@ -63,7 +63,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Quorvel Editor"));
   auto* client = new QWidget(this);
   client->setFixedSize(Px(8055), Px(5310));
-  client->setFont(ClassicFont(8.25, true));
+  client->setFont(DialogFont(8.25, true));
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
@@ -84,7 +84,7 @@ void Form1::BuildControls(QWidget* client) {
   Place(nameField_, "FieldBoxes(0)", TwipsRect(4200, 3120, 3615, 375));
   nameField_->setAlignment(Qt::AlignRight);
   nameField_->setMaxLength(kNameFieldTypingLimit);
-  nameField_->setFont(ClassicFont(9.75, true));
+  nameField_->setFont(DialogFont(9.75, true));
   nameField_->setAccessibleName(tr("Jam name"));
   // The typing limit binds the user only; a longer text from the list widens it until shortened.
   connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -98,7 +98,7 @@ void Form1::BuildControls(QWidget* client) {
   difference_->setReadOnly(true);
   difference_->setAlignment(Qt::AlignRight);
   difference_->setMaxLength(kDifferenceTypingLimit);
-  difference_->setFont(ClassicFont(9.75, true));
+  difference_->setFont(DialogFont(9.75, true));
   QPalette buttonFace = difference_->palette();
   buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
   difference_->setPalette(buttonFace);
@@ -119,7 +119,7 @@ void Form1::BuildControls(QWidget* client) {
   Place(title_, "Label2", TwipsRect(4305, 2400, 3405, 300));
   title_->setTextFormat(Qt::PlainText);
   title_->setAlignment(Qt::AlignCenter);
-  title_->setFont(ClassicFont(12, true));
+  title_->setFont(DialogFont(12, true));
   QPalette blue = title_->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
   title_->setPalette(blue);
@@ -175,6 +175,22 @@ void Form1::OnListSelectionChanged() {
   Run(&SelectName);
 }
 
+// The pointer is the user's again while a modal dialog or box waits for an answer; the hourglass
+// comes back when it closes.
+class Form1::UserPointer {
+ public:
+  explicit UserPointer(Form1& window) : window_(window), wasBusy_(window.busy_) {
+    window_.SetBusy(false);
+  }
+  ~UserPointer() { window_.SetBusy(wasBusy_); }
+  UserPointer(const UserPointer&) = delete;
+  UserPointer& operator=(const UserPointer&) = delete;
+
+ private:
+  Form1& window_;
+  bool wasBusy_;
+};
+
 void Form1::AskTrackFile(const std::string& filter) {
   // Qt's own dialog matches patterns regardless of case, so "*.DAT" also lists "a.dat".
   QFileDialog dialog(this);
@@ -188,12 +204,11 @@ void Form1::AskTrackFile(const std::string& filter) {
     dialog.setDirectory(last.absolutePath());
     dialog.selectFile(last.fileName());
   }
-  const bool busy = busy_;
-  if (busy)
-    SetBusy(false);
-  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  if (busy)
-    SetBusy(true);
+  bool chosen = false;
+  {
+    const UserPointer pointer(*this);
+    chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  }
   if (!chosen)
     throw Failure(failure_code::kCancelled);
   trackPath_ = dialog.selectedFiles().constFirst();
@@ -220,16 +235,9 @@ void Form1::SetCaption(const std::string& caption) {
 
 int16_t Form1::ShowMessage(const std::string& text, int16_t flags,
                            const std::optional<std::string>& title) {
-  // The pointer is the user's again while a question waits for the answer.
-  const bool busy = busy_;
-  if (busy)
-    SetBusy(false);
-  const int16_t answer =
-      ShowMessageBox(this, FromBytes(text), flags,
-                     title ? FromBytes(*title) : QString::fromLatin1(kApplicationTitle));
-  if (busy)
-    SetBusy(true);
-  return answer;
+  const UserPointer pointer(*this);
+  return ShowMessageBox(this, FromBytes(text), flags,
+                        title ? FromBytes(*title) : QString::fromLatin1(kApplicationTitle));
 }
 
 void Form1::ListInsert(std::string text, int16_t index) {

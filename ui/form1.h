@@ -52,6 +52,8 @@ class Form1 : public QMainWindow, public WindowPort {
   void Run(Command command);
   void OnListSelectionChanged();
 
+  class UserPointer;
+
   PosixHostIo io_;
   FileServices files_{io_};
   Editor editor_{*this, files_};

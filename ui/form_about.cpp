@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/classic_layout.h"
 #include "ui/program.h"
+#include "ui/twips_layout.h"
 
 namespace quorvel::ui {
 namespace {
@@ -24,7 +24,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("FormAbout"));
   setWindowTitle(tr("About Quorvel Editor V 1.1"));
-  setFont(ClassicFont(8.25, false));
+  setFont(DialogFont(8.25, false));
   setFixedSize(Px(6075), Px(3960));
   move(Px(1770), Px(1830));
 

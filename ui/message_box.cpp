@@ -16,7 +16,7 @@ struct ButtonSet {
 };
 
 ButtonSet ButtonsFor(int16_t flags) {
-  switch (flags & 0x7) {
+  switch (flags & message_box::kButtons) {
     case message_box::kOkCancel:
       return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
     case message_box::kRetryCancel:
@@ -44,7 +44,7 @@ int16_t ShowMessageBox(QWidget* parent, const QString& text, int16_t flags, cons
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setWindowTitle(title);
-  const bool exclamation = (flags & 0x70) == message_box::kExclamation;
+  const bool exclamation = (flags & message_box::kIcon) == message_box::kExclamation;
   box.setIcon(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
   box.setWindowModality(Qt::ApplicationModal);
   const ButtonSet set = ButtonsFor(flags);

@@ -1,8 +1,8 @@
-#include "ui/classic_layout.h"
+#include "ui/twips_layout.h"
 
 namespace quorvel::ui {
 
-QFont ClassicFont(double points, bool bold) {
+QFont DialogFont(double points, bool bold) {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(points);

@@ -15,10 +15,8 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
   return {Px(left), Px(top), Px(width), Px(height)};
 }
 
-// The closest sans-serif we ship for the classic dialog font, at the given size.
-QFont ClassicFont(double points, bool bold);
-
-// The title of message boxes that bring none of their own.
-inline constexpr const char* kApplicationTitle = "QUORVEL";
+// The windows are designed in MS Sans Serif; this is the closest sans-serif we ship, at the given
+// size.
+QFont DialogFont(double points, bool bold);
 
 }  // namespace quorvel::ui
