@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
-#include <utility>
 
 #include "tools/track_generator.h"
 
@@ -31,13 +30,7 @@ std::string Body(uint32_t seed) {
 std::string Tail(std::size_t bytes) {
   tools::TrackSpec spec;
   spec.bodyBytes = 0;
-  std::size_t size = 1 + spec.trailer.size();
-  for (std::string& name : tools::MadeUpNames(6000, 7)) {
-    if (size + name.size() + 1 > bytes)
-      break;
-    size += name.size() + 1;
-    spec.names.push_back(std::move(name));
-  }
+  spec.names = tools::NamesFilling(bytes - 1 - spec.trailer.size(), 7);
   return tools::MakeTrackBytes(spec);
 }
 

@@ -22,4 +22,8 @@ std::string MakeTrackBytes(const TrackSpec& spec);
 // `count` different names that obey the naming rules, some with a folder component.
 std::vector<std::string> MadeUpNames(std::size_t count, uint32_t seed);
 
+// As many of MadeUpNames(..., seed), in order, as fit into `bytes` with one separator after each:
+// the names of a tail whose leading separator and trailer take the rest.
+std::vector<std::string> NamesFilling(std::size_t bytes, uint32_t seed);
+
 }  // namespace quorvel::tools

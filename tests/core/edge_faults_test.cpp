@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,55 @@ TEST_F(EdgeFaultTest, AFileThatCannotBeOpenedIsNotCalledAnythingElse) {
   ExpectOneMessage("The file " + path + " can't be opened: Permission denied.");
   EXPECT_EQ(window.caption, "Quorvel Editor");
 }
+
+// The host refuses to open the chosen file. Where the file error table has a box for the error,
+// the user sees it and Open Track then ends as for a file without names; otherwise one box gives
+// the host's reason. Either way the list and caption stay on the track listed before.
+struct OpenError {
+  const char* label;
+  int error;
+  const char* tableText;  // nullptr: the table has no box for it
+  int16_t flags = 48;
+};
+
+class OpenErrors : public EdgeFaultTest, public ::testing::WithParamInterface<OpenError> {};
+
+TEST_P(OpenErrors, ShowTheTableBoxOrTheHostReason) {
+  const OpenError& row = GetParam();
+  const std::string listed = MakeTrack(kExample);
+  Open(listed);
+  const std::string path = MakeTrack(kExample, "other.DAT");
+  window.messages.clear();
+  io.Fail(HostCall::kOpen, 1, row.error);
+
+  EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kNotOpened);
+  if (row.tableText != nullptr) {
+    EXPECT_EQ(window.messages, (std::vector<MessageCall>{
+                                   {row.tableText, row.flags, "Errore del file"},
+                                   {"The file " + path + " is't a track file.", 0, std::nullopt}}));
+  } else {
+    ExpectOneMessage("The file " + path + " can't be opened: " + std::strerror(row.error) + ".");
+  }
+  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(window.caption, listed);
+  EXPECT_FALSE(window.busy);
+  EXPECT_EQ(files.NextFreeHandle(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostErrors, OpenErrors,
+    ::testing::Values(OpenError{"IoError", EIO, "Disco pieno."},
+                      OpenError{"Vanished", ENOENT, "Il percorso non esiste."},
+                      OpenError{"LinkLoop", ELOOP, "Il percorso non esiste."},
+                      OpenError{"NoDevice", ENXIO, "La periferica non è disponibile.", 53},
+                      OpenError{"NoMedium", ENOMEDIUM, "La periferica non è disponibile.", 53},
+                      OpenError{"NameTooLong", ENAMETOOLONG, "Nome di file non valido."},
+                      OpenError{"NameNotEncodable", EILSEQ, "Nome di file non valido."},
+                      OpenError{"NotPermitted", EPERM, nullptr},
+                      OpenError{"TooManyOpen", EMFILE, nullptr},
+                      OpenError{"TooManyOpenInTheSystem", ENFILE, nullptr},
+                      OpenError{"TooLarge", EOVERFLOW, nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
   const std::string path = OpenAndEditExample();

@@ -17,13 +17,8 @@ class HostCallBudget : public EditorTest {
   std::string MakeLongestTrack() {
     tools::TrackSpec spec;
     spec.bodyBytes = 0;
-    std::size_t tail = 1 + spec.trailer.size();
-    for (std::string& name : tools::MadeUpNames(4000, 3)) {
-      if (tail + name.size() + 1 > 32767 - 7)
-        break;
-      tail += name.size() + 1;
-      spec.names.push_back(std::move(name));
-    }
+    spec.names = tools::NamesFilling(32767 - 7 - 1 - spec.trailer.size(), 3);
+    const std::size_t tail = tools::MakeTrackBytes(spec).size();
     const std::string padding(32767 - 7 - tail, 'p');  // lengthens the first name to fit exactly
     spec.names.front().insert(0, padding);
     examined_ = 32767;

@@ -172,13 +172,20 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostCalls, SaveFaults,
-    ::testing::Values(SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
-                      SaveFault{"LookupFails", HostCall::kStat, 1, EIO, "Disco pieno."},
-                      SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
-                      SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "Disco pieno."},
-                      SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
-                      SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "Disco pieno."},
-                      SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "Disco pieno."}),
+    ::testing::Values(
+        SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
+        SaveFault{"LookupFails", HostCall::kStat, 1, EIO, "Disco pieno."},
+        SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
+        SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "Disco pieno."},
+        SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
+        SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "Disco pieno."},
+        SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "Disco pieno."},
+        SaveFault{"ReadOnlyFileSystem", HostCall::kOpen, 1, EROFS, ""},
+        SaveFault{"TooManyOpen", HostCall::kOpen, 1, EMFILE, ""},
+        SaveFault{"DeviceGone", HostCall::kOpen, 1, ENXIO, "La periferica non è disponibile."},
+        SaveFault{"NameTooLong", HostCall::kOpen, 1, ENAMETOOLONG, "Nome di file non valido."},
+        SaveFault{"FileTooLarge", HostCall::kPwrite, 1, EFBIG, ""},
+        SaveFault{"QuotaAtFlush", HostCall::kFsync, 1, EDQUOT, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {

@@ -85,15 +85,6 @@ std::optional<Inode> InodeAt(const std::string& path) {
   return Inode{info.st_ino, info.st_mode, info.st_nlink};
 }
 
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::optional<std::string> ContentAt(const std::string& path) {
   if (!fs::is_regular_file(path))
     return std::nullopt;

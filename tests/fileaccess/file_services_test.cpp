@@ -5,10 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "port/failure.h"
-#include "fileaccess/host_failure.h"
 #include "support/failing_host_io.h"
 #include "support/record.h"
 #include "support/temp_dir.h"
@@ -65,8 +66,12 @@ TEST_F(FileServicesTest, HandlesAreTheSmallestFreeNumbers) {
   EXPECT_EQ(CodeOf([&] { files.OpenFile(path, file_mode::kRecords, 0, 1); }), kBadFileNameOrNumber);
   EXPECT_EQ(CodeOf([&] { Record(files, 2, 1); }), kBadFileNameOrNumber);
   EXPECT_EQ(CodeOf([&] { files.OpenFile(path, 9, 4); }), kBadFileMode);
-  files.CloseFile(2);  // nothing open under 2: nothing happens
-  files.CloseFile(0);
+  // The commands close their handle whether or not anything was opened under it.
+  EXPECT_NO_THROW(files.CloseFile(2));
+  EXPECT_NO_THROW(files.CloseFile(0));
+  EXPECT_EQ(io.Count(HostCall::kClose), 1) << "only the file under 2 was ever closed";
+  EXPECT_EQ(Record(files, 1, 1), "x");
+  EXPECT_EQ(Record(files, 3, 1), "x");
 }
 
 TEST_F(FileServicesTest, FindsOnlyOrdinaryFiles) {
@@ -134,27 +139,6 @@ TEST_F(FileServicesTest, AFailedWriteIsReportedAndNeverRepeatedLater) {
   files.CloseFile(1);
   EXPECT_EQ(ReadBytes(path), "abc");
   EXPECT_EQ(io.Count(HostCall::kPwrite), 1);
-}
-
-TEST(HostFailures, MapToTheTableWhereACodeFits) {
-  const std::vector<std::pair<int, int16_t>> table = {{EBADF, kBadFileNameOrNumber},
-                                                      {EIO, kDeviceIo},
-                                                      {ENOENT, kPathNotFound},
-                                                      {ENOTDIR, kPathNotFound},
-                                                      {ENXIO, kDeviceUnavailable},
-                                                      {ENODEV, kDeviceUnavailable},
-                                                      {ENAMETOOLONG, kBadFileName},
-                                                      {ENOSPC, kDiskFull},
-                                                      {EFBIG, kDiskFull},
-                                                      {EACCES, kAccessDenied},
-                                                      {EPERM, kAccessDenied},
-                                                      {EROFS, kAccessDenied},
-                                                      {EISDIR, kAccessDenied},
-                                                      {EMFILE, kTooManyFiles}};
-  for (const auto& [error, code] : table) {
-    EXPECT_EQ(FailureCodeForErrno(error), code) << std::strerror(error);
-    EXPECT_EQ(HostFailure(error).reason(), std::strerror(error));
-  }
 }
 
 }  // namespace

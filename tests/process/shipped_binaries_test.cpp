@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "process/child_process.h"
@@ -235,11 +236,10 @@ TEST_F(ShippedCli, SaveRefusesATailTheScanWouldNotReadBack) {
   std::vector<std::string> names = {"ab.jam"};
   const std::size_t tailBytes = kMostExamined - 3 - kBodyRunEnds;
   std::size_t budget = tailBytes - 1 - names[0].size() - 1 - trailer.size();
-  for (const std::string& name : tools::MadeUpNames(4000, 7)) {
-    if (budget < name.size() + 1 + 19)
-      break;
-    names.push_back(name);
+  // Made-up names, leaving at least 19 bytes for the short names below to fill exactly.
+  for (std::string& name : tools::NamesFilling(budget - 19, 7)) {
     budget -= name.size() + 1;
+    names.push_back(std::move(name));
   }
   // The last few bytes in names of 5 to 12 characters, each taking one separator more.
   while (budget > 0) {

@@ -6,6 +6,9 @@
 
 namespace quorvel::testing {
 
+// The names of the entries in `folder`, sorted.
+std::vector<std::string> EntriesOf(const std::string& folder);
+
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempDir {
  public:
@@ -17,8 +20,7 @@ class TempDir {
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
   // Writes a file of these bytes into the folder and returns its path.
   std::string Write(const std::string& name, const std::string& bytes) const;
-  // The names of the entries in the folder, sorted.
-  std::vector<std::string> Entries() const;
+  std::vector<std::string> Entries() const { return EntriesOf(root_.string()); }
 
  private:
   std::filesystem::path root_;

@@ -85,16 +85,22 @@ class WindowsTest : public QObject {
   // Opens `path` through the real file dialog, checking that the dialog lists it.
   void OpenThroughDialog(Form1& window, const QString& path) {
     bool listed = false;
+    bool focused = false;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
       const QFileInfo file(path);
       dialog->setDirectory(file.absolutePath());
       listed = QTest::qWaitFor([&] { return Lists(dialog, file.fileName()); }, 5000);
-      // A visible dialog's name field has the focus, so type into it as the user would.
-      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file.fileName());
-      QMetaObject::invokeMethod(dialog, listed ? "accept" : "reject");
+      // The name field of the active dialog has the focus, so type into it as the user would.
+      // Without the focus, typing would add to the file the dialog started on, not replace it.
+      auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      dialog->activateWindow();
+      focused = QTest::qWaitFor([&] { return fileName->hasFocus(); }, 5000);
+      TypeOver(fileName, file.fileName());
+      QMetaObject::invokeMethod(dialog, listed && focused ? "accept" : "reject");
     });
     Child<QAction>(window, "mnuOpen")->trigger();
     QVERIFY2(listed, "the dialog must list the track file");
+    QVERIFY2(focused, "the dialog's name field must have the focus");
   }
 
  private slots:
@@ -185,6 +191,39 @@ class WindowsTest : public QObject {
     QCOMPARE(offered, QStringList{path});
     QCOMPARE(list->count(), 2);
     QCOMPARE(window.windowTitle(), path);
+  }
+
+  // Finishing an edit readies the window for the next one, wherever the focus went meanwhile.
+  void finishingAnEditReadiesTheNameField_data() {
+    QTest::addColumn<bool>("save");  // else Open Track of another file
+    QTest::newRow("save") << true;
+    QTest::newRow("open track") << false;
+  }
+
+  void finishingAnEditReadiesTheNameField() {
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    Form1& window = OpenExample(dir, QStringLiteral("track.dat"));
+    ClickEntry(Child<QListWidget>(window, "List1"), 0);
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    TypeOver(name, QStringLiteral("abcd.jam"));
+    auto* update = Child<QPushButton>(window, "AggButton");
+    QTest::mouseClick(update, Qt::LeftButton);
+    QCOMPARE(window.focusWidget(), update);
+
+    if (save) {
+      Child<QAction>(window, "mnuSave")->trigger();
+    } else {
+      const QString other = dir.filePath(QStringLiteral("other.dat"));
+      WriteBytes(other.toStdString(), kExample);
+      OpenThroughDialog(window, other);
+      QCOMPARE(window.windowTitle(), other);
+    }
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(window.focusWidget(), name);
+    QCOMPARE(Child<QLineEdit>(window, "FieldBoxes(1)")->text(), QStringLiteral("0"));
+    QVERIFY(!Child<QAction>(window, "mnuSave")->isEnabled());
+    QVERIFY(!update->isVisible());
   }
 
   void messageBoxes_data() {
