@@ -1,0 +1,30 @@
+# Fails when a source file includes a header of a layer above its own, or when anything but the
+# window layer includes Qt, so the stack stays port <- fileaccess <- core <- ui and cli.
+# Run as: cmake -DSOURCE_DIR=<project root> -P include_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+set(may_include_port "port")
+set(may_include_fileaccess "port;fileaccess")
+set(may_include_core "port;fileaccess;core")
+set(may_include_ui "port;fileaccess;core;ui")
+set(may_include_cli "port;fileaccess;core;cli")
+
+set(problems "")
+foreach(layer port fileaccess core ui cli)
+  file(GLOB sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include ")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "^#include \"([a-z_]+)/")
+        if(NOT CMAKE_MATCH_1 IN_LIST may_include_${layer})
+          string(APPEND problems "  ${source}: ${line}\n")
+        endif()
+      elseif(line MATCHES "^#include <Q" AND NOT layer STREQUAL "ui")
+        string(APPEND problems "  ${source}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "includes that run against the layers:\n${problems}")
+endif()
