@@ -7,8 +7,9 @@
 
 namespace quorvel {
 
-// A window that keeps only its list, for a scan whose findings nobody sees. Questions are
-// answered Cancel.
+// A window that keeps only its list: for a scan whose findings nobody sees, and the base of the
+// front ends without windows. Questions are answered Cancel. The list takes a name at its front,
+// as a scan inserts them, in constant time.
 class ListOnlyPort : public WindowPort {
  public:
   const std::deque<std::string>& list() const { return list_; }
