@@ -11,7 +11,8 @@ namespace quorvel {
 ReadBack ScanOfSavedTail(Editor& editor, const std::string& tail) {
   const EditorState& s = editor.state;
   const TailSnapshot& before = *editor.origin.tail;
-  MemoryHostIo io(before.scanned + tail);
+  const std::string path = "saved";
+  MemoryHostIo io(path, before.scanned + tail);
   FileServices files(io);
   ListOnlyPort list;
   Editor check(list, files);
@@ -19,7 +20,7 @@ ReadBack ScanOfSavedTail(Editor& editor, const std::string& tail) {
   const int32_t shift = before.scanStart - 1;
   bool reachedStart = false;
   try {
-    files.OpenFile({}, file_mode::kRecords, 1, 1, {false, Access::kReadOnly});
+    files.OpenFile(path, file_mode::kRecords, 1, 1, {false, Access::kReadOnly});
     check.state.fileNum = 1;
     check.state.fileLen = files.FileSize(1);
     reachedStart = ScanFromEnd(check);

@@ -3,61 +3,144 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace quorvel {
 namespace {
 
-constexpr int kFd = 3;
+constexpr int kFirstFd = 3;
 
-void Describe(const std::string& bytes, struct stat* info) {
+void Describe(uint64_t inode, const std::string& bytes, struct stat* info) {
   *info = {};
   info->st_mode = S_IFREG | 0644;
   info->st_dev = 1;
-  info->st_ino = 1;
+  info->st_ino = inode;
   info->st_size = static_cast<off_t>(bytes.size());
+}
+
+int Fail(int error) {
+  errno = error;
+  return -1;
 }
 
 }  // namespace
 
-int MemoryHostIo::Open(const char*, int flags, mode_t) {
-  if (flags & O_TRUNC)
-    bytes_.clear();
-  return kFd;
+MemoryHostIo::MemoryHostIo(std::string path, std::string bytes)
+    : path_(std::move(path)), file_(NewInode(std::move(bytes))) {}
+
+MemoryHostIo::MemoryHostIo(std::string path) : path_(std::move(path)) {}
+
+const std::string& MemoryHostIo::bytes() const {
+  static const std::string kNone;
+  return file_ ? file_->bytes : kNone;
 }
-int MemoryHostIo::Stat(const char*, struct stat* info) {
-  Describe(bytes_, info);
+
+std::shared_ptr<MemoryHostIo::Inode> MemoryHostIo::NewInode(std::string bytes) {
+  auto inode = std::make_shared<Inode>();
+  inode->number = ++lastInode_;
+  inode->bytes = std::move(bytes);
+  return inode;
+}
+
+MemoryHostIo::Descriptor* MemoryHostIo::Find(int fd) {
+  const auto found = open_.find(fd);
+  if (found == open_.end()) {
+    errno = EBADF;
+    return nullptr;
+  }
+  return &found->second;
+}
+
+int MemoryHostIo::Open(const char* path, int flags, mode_t) {
+  if (path_ != path)
+    return Fail(ENOENT);
+  if (!file_) {
+    if (!(flags & O_CREAT))
+      return Fail(ENOENT);
+    file_ = NewInode({});
+  }
+  const int access = flags & O_ACCMODE;
+  Descriptor descriptor{file_, access != O_WRONLY, access != O_RDONLY};
+  if ((flags & O_TRUNC) && descriptor.writable)
+    file_->bytes.clear();
+  int fd = kFirstFd;
+  while (open_.contains(fd))
+    ++fd;
+  open_.emplace(fd, std::move(descriptor));
+  return fd;
+}
+
+int MemoryHostIo::Stat(const char* path, struct stat* info) {
+  if (path_ != path || !file_)
+    return Fail(ENOENT);
+  Describe(file_->number, file_->bytes, info);
   return 0;
 }
-int MemoryHostIo::Fstat(int, struct stat* info) {
-  Describe(bytes_, info);
+
+int MemoryHostIo::Fstat(int fd, struct stat* info) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  Describe(descriptor->inode->number, descriptor->inode->bytes, info);
   return 0;
 }
-ssize_t MemoryHostIo::Pread(int, void* buffer, size_t count, off_t offset) {
-  const auto start = std::min(static_cast<size_t>(offset), bytes_.size());
-  const size_t got = std::min(count, bytes_.size() - start);
-  std::memcpy(buffer, bytes_.data() + start, got);
+
+ssize_t MemoryHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  if (!descriptor->readable)
+    return Fail(EBADF);
+  if (offset < 0)
+    return Fail(EINVAL);
+  const std::string& bytes = descriptor->inode->bytes;
+  const auto start = std::min(static_cast<size_t>(offset), bytes.size());
+  const size_t got = std::min(count, bytes.size() - start);
+  std::memcpy(buffer, bytes.data() + start, got);
   return static_cast<ssize_t>(got);
 }
-ssize_t MemoryHostIo::Pwrite(int, const void* buffer, size_t count, off_t offset) {
+
+ssize_t MemoryHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  if (!descriptor->writable)
+    return Fail(EBADF);
+  if (offset < 0)
+    return Fail(EINVAL);
+  std::string& bytes = descriptor->inode->bytes;
   const auto start = static_cast<size_t>(offset);
-  if (bytes_.size() < start + count)
-    bytes_.resize(start + count, '\0');
-  std::memcpy(bytes_.data() + start, buffer, count);
+  if (bytes.size() < start + count)
+    bytes.resize(start + count, '\0');
+  std::memcpy(bytes.data() + start, buffer, count);
   return static_cast<ssize_t>(count);
 }
-int MemoryHostIo::Ftruncate(int, off_t length) {
-  bytes_.resize(static_cast<size_t>(length), '\0');
+
+int MemoryHostIo::Ftruncate(int fd, off_t length) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  if (!descriptor->writable || length < 0)
+    return Fail(EINVAL);
+  descriptor->inode->bytes.resize(static_cast<size_t>(length), '\0');
   return 0;
 }
-int MemoryHostIo::Fsync(int) {
-  return 0;
+
+int MemoryHostIo::Fsync(int fd) {
+  return Find(fd) ? 0 : -1;
 }
-int MemoryHostIo::Close(int) {
-  return 0;
+
+int MemoryHostIo::Close(int fd) {
+  return open_.erase(fd) == 1 ? 0 : Fail(EBADF);
 }
-int MemoryHostIo::Lock(int, short) {
-  return 0;
+
+int MemoryHostIo::Lock(int fd, short type) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  const bool allowed = type == F_WRLCK ? descriptor->writable : descriptor->readable;
+  return allowed ? 0 : Fail(EBADF);
 }
 
 }  // namespace quorvel

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "fileaccess/host_io.h"
 
 namespace quorvel {
 
-// One file held in memory, whatever path it is opened by: for working out what a file of given
-// bytes would give, without touching the disk. Opening it again gives the same file.
+// A host with one file, held in memory: for working out what a file of given bytes would give,
+// and for fuzzing without system calls. It answers the file services' calls as the POSIX host
+// does for one ordinary file at one path: every other path names nothing, descriptors keep the
+// access they were opened with, and an open file outlives its removal. Locks never conflict: there
+// is no other program.
 class MemoryHostIo : public HostIo {
  public:
-  explicit MemoryHostIo(std::string bytes) : bytes_(std::move(bytes)) {}
+  // `path` holds `bytes`.
+  MemoryHostIo(std::string path, std::string bytes);
+  // Nothing at `path` yet.
+  explicit MemoryHostIo(std::string path);
 
-  const std::string& bytes() const { return bytes_; }
+  bool exists() const { return file_ != nullptr; }
+  // The file's bytes; empty when it does not exist.
+  const std::string& bytes() const;
+  // As another program removing the file: open descriptors keep what they have.
+  void Remove() { file_.reset(); }
 
   int Open(const char* path, int flags, mode_t mode) override;
   int Stat(const char* path, struct stat* info) override;
@@ -25,7 +37,24 @@ class MemoryHostIo : public HostIo {
   int Lock(int fd, short type) override;
 
  private:
-  std::string bytes_;
+  struct Inode {
+    uint64_t number = 0;
+    std::string bytes;
+  };
+  struct Descriptor {
+    std::shared_ptr<Inode> inode;
+    bool readable = false;
+    bool writable = false;
+  };
+
+  std::shared_ptr<Inode> NewInode(std::string bytes);
+  // The open descriptor, or null with errno set.
+  Descriptor* Find(int fd);
+
+  std::string path_;
+  std::shared_ptr<Inode> file_;
+  std::map<int, Descriptor> open_;
+  uint64_t lastInode_ = 0;
 };
 
 }  // namespace quorvel

@@ -1,0 +1,161 @@
+// The in-memory host stands in for the POSIX one wherever the disk is not the point (the fuzzers,
+// the check that a save reads back). The same cases run through both, so the two cannot drift.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fileaccess/host_io.h"
+#include "fileaccess/memory_host_io.h"
+#include "support/temp_dir.h"
+
+namespace quorvel::testing {
+namespace {
+
+// One host with one path, which holds "xyz" or nothing.
+struct Host {
+  virtual ~Host() = default;
+  virtual HostIo& io() = 0;
+  virtual std::string path() const = 0;
+  // As another program removing the file.
+  virtual void Remove() = 0;
+};
+
+struct PosixHost : Host {
+  explicit PosixHost(bool exists) {
+    if (exists)
+      WriteBytes(path(), "xyz");
+  }
+  HostIo& io() override { return host; }
+  std::string path() const override { return dir.Path("TRACK.DAT"); }
+  void Remove() override { unlink(path().c_str()); }
+  TempDir dir;
+  PosixHostIo host;
+};
+
+struct MemoryHost : Host {
+  explicit MemoryHost(bool exists)
+      : host(exists ? MemoryHostIo("/m/TRACK.DAT", "xyz") : MemoryHostIo("/m/TRACK.DAT")) {}
+  HostIo& io() override { return host; }
+  std::string path() const override { return "/m/TRACK.DAT"; }
+  void Remove() override { host.Remove(); }
+  MemoryHostIo host;
+};
+
+// What a call gave, as the same text on every host: descriptors and inode numbers differ.
+std::string Result(long long value) {
+  return value < 0 ? std::string(strerrorname_np(errno)) : std::to_string(value);
+}
+
+std::string SizeOf(HostIo& io, int fd) {
+  struct stat info {};
+  return io.Fstat(fd, &info) == 0 ? std::to_string(info.st_size) : Result(-1);
+}
+
+std::string Read(HostIo& io, int fd, off_t offset) {
+  char buffer[16] = {};
+  const ssize_t got = io.Pread(fd, buffer, sizeof buffer, offset);
+  return got < 0 ? Result(got) : std::string(buffer, static_cast<std::size_t>(got));
+}
+
+// Each step's result in turn, so the order of the calls is the order written.
+class Transcript {
+ public:
+  Transcript& operator<<(const std::string& result) {
+    text_ += (text_.empty() ? "" : " ") + result;
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+struct Case {
+  const char* label;
+  bool exists;
+  std::function<void(Host&, Transcript&)> run;
+  std::string expected;
+};
+
+class BothHosts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BothHosts, GiveTheSameResults) {
+  const Case& c = GetParam();
+  PosixHost posix(c.exists);
+  MemoryHost memory(c.exists);
+  Transcript onPosix;
+  Transcript inMemory;
+  c.run(posix, onPosix);
+  c.run(memory, inMemory);
+  EXPECT_EQ(onPosix.text(), c.expected) << "POSIX host";
+  EXPECT_EQ(inMemory.text(), c.expected) << "in-memory host";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BothHosts,
+    ::testing::Values(Case{"NothingIsCreatedUnlessAsked", false,
+                           [](Host& h, Transcript& log) {
+                             struct stat info {};
+                             log << Result(h.io().Open(h.path().c_str(), O_RDWR, 0));
+                             log << Result(h.io().Stat(h.path().c_str(), &info));
+                           },
+                           "ENOENT ENOENT"},
+                      Case{"WritesExtendWithZerosAndLengthsCut", false,
+                           [](Host& h, Transcript& log) {
+                             HostIo& io = h.io();
+                             const int fd = io.Open(h.path().c_str(), O_RDWR | O_CREAT, 0644);
+                             log << Result(io.Pwrite(fd, "abc", 3, 2)) << SizeOf(io, fd);
+                             log << (Read(io, fd, 0) == std::string("\0\0abc", 5) ? "zeros"
+                                                                                  : "other");
+                             log << "[" + Read(io, fd, 9) + "]" << Result(io.Ftruncate(fd, 1))
+                                 << SizeOf(io, fd);
+                             log << Result(io.Fsync(fd)) << Result(io.Close(fd))
+                                 << Result(io.Close(fd));
+                           },
+                           "3 5 zeros [] 0 1 0 0 EBADF"},
+                      Case{"AReadOnlyDescriptorNeitherWritesNorTakesAWriteLock", true,
+                           [](Host& h, Transcript& log) {
+                             HostIo& io = h.io();
+                             const int fd = io.Open(h.path().c_str(), O_RDONLY, 0);
+                             log << Read(io, fd, 0) << Result(io.Pwrite(fd, "a", 1, 0));
+                             log << Result(io.Ftruncate(fd, 0)) << Result(io.Lock(fd, F_WRLCK));
+                             log << Result(io.Lock(fd, F_RDLCK));
+                             io.Close(fd);
+                           },
+                           "xyz EBADF EINVAL EBADF 0"},
+                      Case{"TruncatingOpenEmptiesTheFile", true,
+                           [](Host& h, Transcript& log) {
+                             HostIo& io = h.io();
+                             const int fd = io.Open(h.path().c_str(), O_WRONLY | O_TRUNC, 0);
+                             log << SizeOf(io, fd) << Read(io, fd, 0);
+                             io.Close(fd);
+                           },
+                           "0 EBADF"},
+                      Case{"AnOpenFileOutlivesItsRemovalAndANewOneIsAnother", true,
+                           [](Host& h, Transcript& log) {
+                             HostIo& io = h.io();
+                             const int old = io.Open(h.path().c_str(), O_RDWR, 0);
+                             h.Remove();
+                             struct stat info {};
+                             log << Result(io.Stat(h.path().c_str(), &info)) << Read(io, old, 0);
+                             const int fresh = io.Open(h.path().c_str(), O_RDWR | O_CREAT, 0644);
+                             struct stat before {};
+                             struct stat after {};
+                             io.Fstat(old, &before);
+                             io.Fstat(fresh, &after);
+                             log << (before.st_ino == after.st_ino ? "same" : "another")
+                                 << SizeOf(io, fresh);
+                             io.Close(old);
+                             io.Close(fresh);
+                           },
+                           "ENOENT xyz another 0"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quorvel::testing
