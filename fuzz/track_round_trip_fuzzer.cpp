@@ -3,11 +3,9 @@
 //
 // Input: the edits are drawn from the end of the input, the track file is what is left in front.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,9 +15,9 @@
 #include "core/naming_rules.h"
 #include "core/tail_write_back.h"
 #include "core/track_scan.h"
+#include "fileaccess/memory_host_io.h"
 #include "support/fake_window.h"
 #include "support/reference_scan.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -35,25 +33,8 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
-// One folder for the whole run, removed when the fuzzer exits.
-struct FuzzFolder {
-  FuzzFolder()
-      : path(std::filesystem::temp_directory_path() /
-             ("quorvel-fuzz-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path);
-  }
-  ~FuzzFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
-const std::string& TrackPath() {
-  static const FuzzFolder folder;
-  static const std::string path = (folder.path / "TRACK.DAT").string();
-  return path;
-}
+// The track lives in memory: a round trip makes no system call, so a run reaches millions.
+const std::string kTrackPath = "/fuzz/TRACK.DAT";
 
 struct Edit {
   std::size_t index;
@@ -90,7 +71,7 @@ void CheckScan(const FakeWindow& window, const quorvel::EditorState& state,
   }
   const bool reported = !window.messages.empty();
   Require(reported == (expected.end != ScanEnd::kListed || emptyFile), "the user is told");
-  Require((window.caption == TrackPath()) == (expected.end != ScanEnd::kNotATrack && !emptyFile),
+  Require((window.caption == kTrackPath) == (expected.end != ScanEnd::kNotATrack && !emptyFile),
           "caption");
 }
 
@@ -100,14 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const std::vector<Edit> edits = DrawEdits(input);
   const std::string original = input.ConsumeRemainingBytesAsString();
-  const std::string& path = TrackPath();
-  quorvel::testing::WriteBytes(path, original);
 
   FakeWindow window;
-  quorvel::PosixHostIo io;
+  quorvel::MemoryHostIo io(kTrackPath, original);
   quorvel::FileServices files(io);
   quorvel::Editor editor(window, files);
-  window.dialogAnswers.push_back(path);
+  window.dialogAnswers.push_back(kTrackPath);
   quorvel::OpenTrack(editor);
   const ReferenceScan scan = quorvel::testing::ScanTrackBytes(original);
   CheckScan(window, editor.state, scan, original.empty());
@@ -130,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 
   const quorvel::SaveResult result = quorvel::SaveTrack(editor);
-  const std::string saved = quorvel::testing::ReadBytes(path);
+  const std::string& saved = io.bytes();
   const std::size_t body = static_cast<std::size_t>(scan.firstNamePos) - 2;
   Require(saved.compare(0, body, original, 0, body) == 0, "bytes before the leading separator");
   std::string tail = scan.separator;
