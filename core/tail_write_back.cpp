@@ -12,12 +12,9 @@
 namespace quorvel {
 namespace {
 
-void Tell(Editor& editor, const std::string& text) {
-  editor.window.ShowMessage(text, message_box::kExclamation | message_box::kOk, std::nullopt);
-}
-
 void TellNotSaved(Editor& editor, const std::string& why) {
-  Tell(editor, "The file " + editor.origin.path + " " + why + " The names weren't saved.");
+  ShowWarning(editor.window,
+              "The file " + editor.origin.path + " " + why + " The names weren't saved.");
 }
 
 // Shows the file error table's message for the failure, or one with the path and the host's reason.
@@ -25,7 +22,8 @@ void TellNotSaved(Editor& editor, const std::string& why) {
 bool ReportFailure(Editor& editor, const Failure& failure) {
   const int16_t decision = FileErrorPrompt(editor.window, failure.code());
   if (decision == prompt_result::kNoMessage) {
-    Tell(editor, "The file " + editor.origin.path + " can't be saved: " + failure.what() + ".");
+    ShowWarning(editor.window,
+                "The file " + editor.origin.path + " can't be saved: " + failure.what() + ".");
   }
   return decision == prompt_result::kRetry;
 }
@@ -86,8 +84,9 @@ bool Restore(Editor& editor, TailSnapshot& before) {
     return true;
   } catch (const Failure& failure) {
     before.bytesKnown = false;
-    Tell(editor, "The file " + editor.origin.path + " may be damaged: " + failure.what() +
-                     ". The names weren't saved; saving again may mend it.");
+    ShowWarning(editor.window, "The file " + editor.origin.path +
+                                   " may be damaged: " + failure.what() +
+                                   ". The names weren't saved; saving again may mend it.");
     return false;
   }
 }

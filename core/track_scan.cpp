@@ -119,10 +119,6 @@ void EndCommand(Editor& editor) {
   editor.files.CloseFile(editor.state.fileNum);
 }
 
-void Tell(Editor& editor, const std::string& text) {
-  editor.window.ShowMessage(text, message_box::kExclamation | message_box::kOk, std::nullopt);
-}
-
 OpenResult NotATrack(Editor& editor, int64_t length) {
   editor.window.ShowMessage("The file " + editor.window.TrackPath() + " is't a track file.",
                             message_box::kOk, std::nullopt);
@@ -130,14 +126,21 @@ OpenResult NotATrack(Editor& editor, int64_t length) {
   return {OpenOutcome::kNotATrack, length, {}};
 }
 
+OpenResult Refused(Editor& editor, OpenOutcome outcome, int64_t length, const std::string& text,
+                   const std::string& reason) {
+  ShowWarning(editor.window, text);
+  EndCommand(editor);
+  return {outcome, length, reason};
+}
+
 // GuardedOpen gave up. A missing file, or a failure whose box the user saw, ends as the scan of a
 // file without names does; a failure nobody was told of is told now, with the host's reason.
 OpenResult NotOpened(Editor& editor, const OpenReport& report) {
   const std::string path = editor.window.TrackPath();
   if (report.failure && !report.announced) {
-    Tell(editor, "The file " + path + " can't be opened: " + report.failure->what() + ".");
-    EndCommand(editor);
-    return {OpenOutcome::kNotOpened, 0, report.failure->what()};
+    const std::string reason = report.failure->what();
+    return Refused(editor, OpenOutcome::kNotOpened, 0,
+                   "The file " + path + " can't be opened: " + reason + ".", reason);
   }
   NotATrack(editor, 0);
   return {OpenOutcome::kNotOpened, 0,
@@ -154,16 +157,9 @@ OpenResult Abandoned(Editor& editor, const Failure& failure) {
   const std::string names =
       found == 1 ? "1 name was found" : std::to_string(found) + " names were found";
   editor.window.SetCaption(path);
-  Tell(editor, "The file " + path + " was read only in part: " + names + " before " + why + ".");
-  EndCommand(editor);
-  return {OpenOutcome::kAbandoned, editor.state.fileLen, why};
-}
-
-OpenResult Refused(Editor& editor, OpenOutcome outcome, int64_t length, const std::string& text,
-                   const std::string& reason) {
-  Tell(editor, text);
-  EndCommand(editor);
-  return {outcome, length, reason};
+  return Refused(editor, OpenOutcome::kAbandoned, editor.state.fileLen,
+                 "The file " + path + " was read only in part: " + names + " before " + why + ".",
+                 why);
 }
 
 }  // namespace

@@ -75,13 +75,10 @@ int16_t GuardedOpen(WindowPort& window, FileServices& files, const std::string& 
         case Step::kOpen:
           if (mode < file_mode::kOutput || mode > file_mode::kBinary)
             return 0;
-          {
-            const OpenIntent intent{!exists, access};
-            files.OpenFile(
-                path, mode, handle,
-                mode == file_mode::kRecords ? recordLength : FileServices::kDefaultRecordLength,
-                intent);
-          }
+          files.OpenFile(
+              path, mode, handle,
+              mode == file_mode::kRecords ? recordLength : FileServices::kDefaultRecordLength,
+              OpenIntent{!exists, access});
           return handle;
       }
     } catch (const Failure& failure) {

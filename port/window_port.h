@@ -57,4 +57,10 @@ class WindowPort {
   virtual void SetUpdateVisible(bool visible) = 0;
 };
 
+// A message with the exclamation icon and an OK button, under the application title: how the
+// commands tell the user why something was not done.
+inline void ShowWarning(WindowPort& window, const std::string& text) {
+  window.ShowMessage(text, message_box::kExclamation | message_box::kOk, std::nullopt);
+}
+
 }  // namespace quorvel

@@ -165,7 +165,7 @@ void Form1::Run(Command command) {
   try {
     command(editor_);
   } catch (const Failure& failure) {
-    ShowMessage(failure.what(), message_box::kExclamation, std::nullopt);
+    ShowWarning(*this, failure.what());
   }
 }
 
