@@ -11,22 +11,4 @@ int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
   return ok ? message_box::kAnswerOk : message_box::kAnswerCancel;
 }
 
-void TerminalPort::ListRemove(int16_t index) {
-  ListOnlyPort::ListRemove(index);
-  if (selected_ == index)
-    selected_ = -1;
-  else if (selected_ > index)
-    --selected_;
-}
-
-std::string_view TerminalPort::ListItem(int16_t index) {
-  const std::string_view text = ListOnlyPort::ListItem(index);
-  selected_ = index;
-  return text;
-}
-
-std::string TerminalPort::ListSelectedText() {
-  return selected_ < 0 ? std::string() : list().at(static_cast<std::size_t>(selected_));
-}
-
 }  // namespace quorvel::cli

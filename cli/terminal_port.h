@@ -17,16 +17,10 @@ class TerminalPort : public ListOnlyPort {
   bool saveEnabled() const { return saveEnabled_; }
   // From now on an OK/Cancel question is answered OK, as the user asked on the command line.
   void AcceptQuestions() { acceptQuestions_ = true; }
-  // A user's click on an entry.
-  void Select(int index) { selected_ = index; }
 
   std::string TrackPath() override { return path_; }
   int16_t ShowMessage(const std::string& text, int16_t flags,
                       const std::optional<std::string>& title) override;
-  void ListRemove(int16_t index) override;
-  std::string_view ListItem(int16_t index) override;
-  std::string ListSelectedText() override;
-  int16_t ListSelectedIndex() override { return static_cast<int16_t>(selected_); }
   std::string NameFieldText() override { return nameField_; }
   void SetNameFieldText(const std::string& text) override { nameField_ = text; }
   void SetSaveEnabled(bool enabled) override { saveEnabled_ = enabled; }
@@ -34,7 +28,6 @@ class TerminalPort : public ListOnlyPort {
  private:
   std::string path_;
   std::ostream& err_;
-  int selected_ = -1;
   std::string nameField_;
   bool acceptQuestions_ = false;
   bool saveEnabled_ = false;

@@ -2,17 +2,20 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 
+#include "core/selectable_list.h"
 #include "port/window_port.h"
 
 namespace quorvel {
 
-// A window that keeps only its list: for a scan whose findings nobody sees, and the base of the
-// front ends without windows. Questions are answered Cancel. The list takes a name at its front,
-// as a scan inserts them, in constant time.
+// A window that keeps only its list and selection: for a scan whose findings nobody sees, and the
+// base of the front ends without windows. Questions are answered Cancel.
 class ListOnlyPort : public WindowPort {
  public:
-  const std::deque<std::string>& list() const { return list_; }
+  const std::deque<std::string>& list() const { return list_.entries(); }
+  // A user's click on an entry.
+  void Select(int16_t index) { list_.Select(index); }
 
   void AskTrackFile(const std::string&) override {}
   std::string TrackPath() override { return {}; }
@@ -21,11 +24,13 @@ class ListOnlyPort : public WindowPort {
   int16_t ShowMessage(const std::string&, int16_t, const std::optional<std::string>&) override {
     return message_box::kAnswerCancel;
   }
-  void ListInsert(std::string text, int16_t index) override;
-  void ListRemove(int16_t index) override;
-  std::string_view ListItem(int16_t index) override;
-  std::string ListSelectedText() override { return {}; }
-  int16_t ListSelectedIndex() override { return -1; }
+  void ListInsert(std::string text, int16_t index) override {
+    list_.Insert(std::move(text), index);
+  }
+  void ListRemove(int16_t index) override { list_.Remove(index); }
+  std::string_view ListItem(int16_t index) override { return list_.Select(index); }
+  std::string ListSelectedText() override { return list_.SelectedText(); }
+  int16_t ListSelectedIndex() override { return list_.selected(); }
   std::string NameFieldText() override { return {}; }
   void SetNameFieldText(const std::string&) override {}
   void FocusNameField() override {}
@@ -34,8 +39,7 @@ class ListOnlyPort : public WindowPort {
   void SetUpdateVisible(bool) override {}
 
  private:
-  // A scan inserts every name at the front.
-  std::deque<std::string> list_;
+  SelectableList list_;
 };
 
 }  // namespace quorvel

@@ -63,7 +63,7 @@ std::vector<std::string> AsVector(const std::deque<std::string>& names) {
 
 void CheckScan(const FakeWindow& window, const quorvel::EditorState& state,
                const ReferenceScan& expected, bool emptyFile) {
-  Require(window.list == AsVector(expected.names), "listed names");
+  Require(window.names() == AsVector(expected.names), "listed names");
   if (!expected.names.empty()) {
     Require(state.firstNamePos == expected.firstNamePos, "first name position");
     Require(state.separator == expected.separator, "separator");
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckScan(window, editor.state, scan, original.empty());
   Require(files.NextFreeHandle() == 1, "the file was left open");
 
-  std::vector<std::string> expected = window.list;
+  std::vector<std::string> expected = window.names();
   for (const Edit& edit : edits) {
     if (expected.empty())
       break;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (quorvel::IsValidJamName(edit.name))
       expected[index] = edit.name;
   }
-  Require(window.list == expected, "edited names");
+  Require(window.names() == expected, "edited names");
   if (!window.saveEnabled)
     return 0;
 

@@ -41,7 +41,7 @@ class EdgeFaultTest : public EditorTest {
     EXPECT_EQ(window.messages, (std::vector<MessageCall>{{text, 48, std::nullopt}}));
   }
   void ExpectEditsKept() {
-    EXPECT_EQ(window.list, (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
+    EXPECT_EQ(window.names(), (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
     EXPECT_EQ(window.difference, "3");
     EXPECT_TRUE(window.saveEnabled);
     EXPECT_FALSE(window.busy);
@@ -74,13 +74,13 @@ TEST_F(EdgeFaultTest, AScanWaitsForNoWriterButSharesWithReaders) {
     EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kInUse);
     ExpectOneMessage("The file " + path +
                      " is in use by another program, so its names can't be read now.");
-    EXPECT_TRUE(window.list.empty());
+    EXPECT_TRUE(window.names().empty());
     EXPECT_EQ(window.caption, "Quorvel Editor");
   }
   HeldLock reader(path, F_RDLCK);
   ASSERT_EQ(reader.why(), "");
   EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kListed);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
 }
 
 // A track whose scan examines exactly `examined` bytes: the trailer, the names with one separator
@@ -117,7 +117,7 @@ TEST_F(EdgeFaultTest, ASaveThatCouldNotBeReadBackWritesNothing) {
   const std::string original = TrackExamining(32767, names);
   const std::string path = MakeTrack(original);
   Open(path);
-  ASSERT_EQ(window.list, names);
+  ASSERT_EQ(window.names(), names);
   ASSERT_EQ(window.messages, std::vector<MessageCall>{});
 
   // Two characters more, and the scan would have to examine 32769 bytes.
@@ -144,7 +144,7 @@ TEST_F(EdgeFaultTest, BytesThatAreNotNamesAreRemovedOnlyAfterTheUserAgrees) {
   const std::string original = kBody + "a.jam\0JUNK\0b.jam\x01\x01"s + "c.jam\0"s + kTrailer;
   const std::string path = MakeTrack(original);
   Open(path);
-  ASSERT_EQ(window.list, (std::vector<std::string>{"a.jam", "b.jam", "c.jam"}));
+  ASSERT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b.jam", "c.jam"}));
   Edit(0, "aa.jam");
   const MessageCall question{"The file " + path +
                                  " holds 7 bytes that are not names. Saving removes or replaces "
@@ -156,7 +156,7 @@ TEST_F(EdgeFaultTest, BytesThatAreNotNamesAreRemovedOnlyAfterTheUserAgrees) {
   EXPECT_EQ(declined.refusal, SaveRefusal::kRewriteDeclined);
   EXPECT_EQ(window.messages, (std::vector<MessageCall>{question}));
   EXPECT_EQ(ReadBytes(path), original);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"aa.jam", "b.jam", "c.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"aa.jam", "b.jam", "c.jam"}));
   EXPECT_TRUE(window.saveEnabled);
 
   window.messageAnswers = {message_box::kAnswerOk};
@@ -245,7 +245,7 @@ TEST_P(OpenErrors, ShowTheTableBoxOrTheHostReason) {
   } else {
     ExpectOneMessage("The file " + path + " can't be opened: " + std::strerror(row.error) + ".");
   }
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
   EXPECT_EQ(window.caption, listed);
   EXPECT_FALSE(window.busy);
   EXPECT_EQ(files.NextFreeHandle(), 1);
@@ -297,7 +297,7 @@ TEST_F(EdgeFaultTest, AFileOverTwoGibibytesIsRefusedWithItsLength) {
   ExpectOneMessage("The file " + path +
                    " is 4294971392 bytes long; the editor reads track files of up to 2147483647 "
                    "bytes.");
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"})) << "nothing changed";
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"})) << "nothing changed";
   EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(length));
 }
 

@@ -61,7 +61,7 @@ TEST_P(AfterAnEdit, TheEditIsClearedOnlyWhenFinished) {
     EXPECT_TRUE(window.updateVisible);
   }
   // The next edit counts on from what the window showed.
-  Edit(0, "x" + window.list.at(0));
+  Edit(0, "x" + window.names().at(0));
   EXPECT_EQ(window.difference, GetParam().clearsTheEdit ? "1" : "4");
 }
 

@@ -43,7 +43,7 @@ class NameEditingTest : public EditorTest {
  protected:
   void SetUp() override {
     Open(MakeTrack("A"s + std::string(8, '\0') + "abc.jam\0other.jam\0"s + kTrailer));
-    ASSERT_EQ(window.list, (std::vector<std::string>{"abc.jam", "other.jam"}));
+    ASSERT_EQ(window.names(), (std::vector<std::string>{"abc.jam", "other.jam"}));
     ASSERT_TRUE(window.messages.empty());
   }
 };
@@ -59,7 +59,7 @@ TEST_F(NameEditingTest, SelectingPutsTheEntryIntoTheNameField) {
 
 TEST_F(NameEditingTest, KeepsARunningDifferenceThatGatesSave) {
   Edit(0, "abcdefgh.jam");
-  EXPECT_EQ(window.list, (std::vector<std::string>{"abcdefgh.jam", "other.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"abcdefgh.jam", "other.jam"}));
   EXPECT_EQ(window.difference, "5");
   EXPECT_TRUE(window.saveEnabled);
   EXPECT_TRUE(window.updateVisible);
@@ -67,7 +67,7 @@ TEST_F(NameEditingTest, KeepsARunningDifferenceThatGatesSave) {
   // The same entry again, without selecting it anew: measured against the accepted name.
   window.nameField = "ab.jam";
   UpdateName(editor);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"ab.jam", "other.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"ab.jam", "other.jam"}));
   EXPECT_EQ(window.difference, "-1");
   EXPECT_FALSE(window.saveEnabled);
 
@@ -85,7 +85,7 @@ TEST_F(NameEditingTest, WrongNameChangesNothingButTheMessage) {
   Edit(1, "a.b.jam");
   EXPECT_EQ(window.messages,
             (std::vector<MessageCall>{{"The string a.b.jam is wrong.", 0, std::nullopt}}));
-  EXPECT_EQ(window.list, (std::vector<std::string>{"abcd.jam", "other.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"abcd.jam", "other.jam"}));
   EXPECT_EQ(window.difference, "1");
   EXPECT_EQ(state().lengthDelta, 1);
   EXPECT_TRUE(window.saveEnabled);
@@ -106,7 +106,7 @@ TEST_F(NameEditingTest, NamesAndDifferencesBeyond16BitsAreRefused) {
   Edit(0, tooLong);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, "The string " + tooLong + " is wrong.");
-  EXPECT_EQ(window.list[0], "abc.jam");
+  EXPECT_EQ(window.names()[0], "abc.jam");
 
   const std::string longest = LongName(32767);
   ASSERT_TRUE(IsValidJamName(longest));
@@ -114,7 +114,7 @@ TEST_F(NameEditingTest, NamesAndDifferencesBeyond16BitsAreRefused) {
   EXPECT_EQ(window.difference, "32760");
   Edit(1, "other\\abcdefgh.jam");  // nine more would pass 32767
   EXPECT_EQ(window.messages.size(), 2u);
-  EXPECT_EQ(window.list, (std::vector<std::string>{longest, "other.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{longest, "other.jam"}));
   EXPECT_EQ(window.difference, "32760");
 }
 

@@ -25,7 +25,7 @@ class WriteBackTest : public EditorTest {
     return path;
   }
   void ExpectEditsKept() {
-    EXPECT_EQ(window.list, (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
+    EXPECT_EQ(window.names(), (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
     EXPECT_EQ(window.difference, "3");
     EXPECT_EQ(window.nameField, "abcd.jam");
     EXPECT_TRUE(window.saveEnabled);
@@ -114,7 +114,7 @@ TEST_F(WriteBackTest, RefusesAPrintableSeparator) {
   EXPECT_NE(window.messages[0].text.find(path), std::string::npos);
   EXPECT_NE(window.messages[0].text.find("printable separator"), std::string::npos);
   EXPECT_EQ(ReadBytes(path), "\0x.jam"s);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"y.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"y.jam"}));
   EXPECT_TRUE(window.saveEnabled);
 }
 
@@ -122,7 +122,7 @@ TEST_F(WriteBackTest, RefusesATrailerThatReadsAsAName) {
   const std::string original = kBody + "a.jam\0.jam"s;
   const std::string path = MakeTrack(original);
   Open(path);
-  ASSERT_EQ(window.list, (std::vector<std::string>{"a.jam", ".jam"}));
+  ASSERT_EQ(window.names(), (std::vector<std::string>{"a.jam", ".jam"}));
   Edit(0, "ab.jam");
   SaveTrack(editor);
   ASSERT_EQ(window.messages.size(), 1u);

@@ -26,7 +26,7 @@ TEST_F(TrackScanTest, ListsTheExampleInFileOrderAndRecordsTheTail) {
   const std::string path = MakeTrack(kExample);
   Open(path);
 
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
   EXPECT_EQ(state().nameCount, 2);
   EXPECT_EQ(state().firstNamePos, 10);
   EXPECT_EQ(state().separator, "\0"s);
@@ -54,7 +54,7 @@ TEST_P(ScanCases, ListsTheNamesAndReportsFilesThatAreNotTracks) {
   const ScanCase& c = GetParam();
   const std::string path = MakeTrack(c.bytes);
   Open(path);
-  EXPECT_EQ(window.list, c.names);
+  EXPECT_EQ(window.names(), c.names);
   EXPECT_EQ(state().nameCount, static_cast<int16_t>(c.names.size()));
   if (c.reportedNotATrack) {
     EXPECT_EQ(window.messages, (std::vector<MessageCall>{{NotATrack(path), 0, std::nullopt}}));
@@ -97,7 +97,7 @@ TEST_F(TrackScanTest, NewScanReplacesTheListAndResetsTheEdit) {
 
   const std::string other = MakeTrack(kBody + "z.jam\0"s + kTrailer, "other.DAT");
   Open(other);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"z.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"z.jam"}));
   EXPECT_EQ(window.difference, "0");
   EXPECT_EQ(window.nameField, "");
   EXPECT_FALSE(window.saveEnabled);
@@ -118,7 +118,7 @@ TEST_F(TrackScanTest, FailuresBeforeTheListIsEmptiedLeaveEverythingAsItWas) {
     EXPECT_EQ(window.messages.back(), (MessageCall{NotATrack(path), 0, std::nullopt}));
   }
   EXPECT_EQ(window.messages.size(), 2u);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
   EXPECT_FALSE(window.busy);
   EXPECT_EQ(files.NextFreeHandle(), 1);
 }
@@ -129,7 +129,7 @@ TEST_F(TrackScanTest, ReadFailureAbandonsTheScanAndSaysWhy) {
   const std::string path = MakeTrack(kExample);
   io.Fail(HostCall::kPread, 1, EIO);
   Open(path);
-  EXPECT_TRUE(window.list.empty());
+  EXPECT_TRUE(window.names().empty());
   EXPECT_EQ(window.messages,
             (std::vector<MessageCall>{{"The file " + path +
                                            " was read only in part: 0 names were found before "
@@ -146,7 +146,7 @@ TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
   const OpenResult result = OpenTrack(editor);
   EXPECT_EQ(result.outcome, OpenOutcome::kAbandoned);
   EXPECT_EQ(result.fileLength, 40011);
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a.jam"}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam"}));
   EXPECT_EQ(window.messages,
             (std::vector<MessageCall>{{"The file " + path +
                                            " was read only in part: 1 name was found before more "
@@ -164,7 +164,7 @@ TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
 TEST_F(TrackScanTest, ListsANameOfAlmostTheWholeScanLength) {
   const std::string longName = std::string(32000, 'n') + ".jam";
   Open(MakeTrack(kBody + longName + "\0"s + kTrailer));
-  EXPECT_EQ(window.list, (std::vector<std::string>{longName}));
+  EXPECT_EQ(window.names(), (std::vector<std::string>{longName}));
 }
 
 TEST_F(TrackScanTest, GeneratedTracksListTheirNames) {
@@ -173,7 +173,7 @@ TEST_F(TrackScanTest, GeneratedTracksListTheirNames) {
     spec.seed = seed;
     spec.names = tools::MadeUpNames(40, seed);
     Open(MakeTrack(tools::MakeTrackBytes(spec)));
-    EXPECT_EQ(window.list, spec.names) << seed;
+    EXPECT_EQ(window.names(), spec.names) << seed;
     EXPECT_TRUE(window.messages.empty()) << seed;
   }
 }

@@ -104,11 +104,11 @@ class SaveMatrix : public EditorTest {
     fs::create_hard_link(path_, root + "/links/TRACK.DAT");
     window.messages.clear();
     Open(path_);
-    ASSERT_EQ(window.list, s.names);
+    ASSERT_EQ(window.names(), s.names);
     ASSERT_TRUE(window.messages.empty());
     Edit(s.editIndex, s.newName);
     ASSERT_TRUE(window.saveEnabled);
-    edited_ = window.list;
+    edited_ = window.names();
     difference_ = window.difference;
     entries_ = EntriesOf(folder_);
     inode_ = InodeAt(path_);
@@ -154,7 +154,7 @@ class SaveMatrix : public EditorTest {
 
   void ExpectToldOnceAndEditsKept(std::size_t told) {
     EXPECT_EQ(told, 1u) << "the user must be told once";
-    EXPECT_EQ(window.list, edited_);
+    EXPECT_EQ(window.names(), edited_);
     EXPECT_EQ(window.difference, difference_);
     EXPECT_TRUE(window.saveEnabled);
   }
@@ -423,7 +423,7 @@ TEST_P(ForeignChange, IsNeverOverwritten) {
   EXPECT_EQ(ContentAt(path_), content);
   EXPECT_EQ(InodeAt(path_), inode);
   EXPECT_EQ(EntriesOf(folder_), entries);
-  EXPECT_EQ(window.list, edited_);
+  EXPECT_EQ(window.names(), edited_);
   EXPECT_TRUE(window.saveEnabled);
 }
 

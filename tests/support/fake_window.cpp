@@ -5,10 +5,6 @@
 #include "port/failure.h"
 
 namespace quorvel::testing {
-namespace {
-constexpr int16_t kBadIndex = 381;
-}
-
 void PrintTo(const MessageCall& call, std::ostream* out) {
   *out << "{\"" << call.text << "\", " << call.flags << ", " << call.title.value_or("(no title)")
        << "}";
@@ -52,32 +48,17 @@ int16_t FakeWindow::ShowMessage(const std::string& text, int16_t flags,
 
 void FakeWindow::ListInsert(std::string text, int16_t index) {
   calls.push_back("ListInsert");
-  if (index < 0 || index > static_cast<int>(list.size()))
-    throw Failure(kBadIndex);
-  list.insert(list.begin() + index, std::move(text));
+  list.Insert(std::move(text), index);
 }
 
 void FakeWindow::ListRemove(int16_t index) {
   calls.push_back("ListRemove");
-  if (index < 0 || index >= static_cast<int>(list.size()))
-    throw Failure(kBadIndex);
-  list.erase(list.begin() + index);
-  if (selected == index)
-    selected = -1;
-  if (selected > index)
-    --selected;
+  list.Remove(index);
 }
 
 std::string_view FakeWindow::ListItem(int16_t index) {
   calls.push_back("ListItem");
-  if (index < -1 || index >= static_cast<int>(list.size()))
-    throw Failure(kBadIndex);
-  selected = index;
-  return index == -1 ? std::string_view() : list[static_cast<std::size_t>(index)];
-}
-
-std::string FakeWindow::ListSelectedText() {
-  return selected < 0 ? std::string() : list.at(static_cast<std::size_t>(selected));
+  return list.Select(index);
 }
 
 void FakeWindow::SetNameFieldText(const std::string& text) {

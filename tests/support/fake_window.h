@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/selectable_list.h"
 #include "port/window_port.h"
 
 namespace quorvel::testing {
@@ -28,8 +29,7 @@ class FakeWindow : public WindowPort {
   std::deque<int16_t> messageAnswers;
 
   // What the window shows.
-  std::vector<std::string> list;
-  int selected = -1;
+  SelectableList list;
   std::string nameField;
   std::string difference = "0";
   std::string caption = "Quorvel Editor";
@@ -42,8 +42,9 @@ class FakeWindow : public WindowPort {
   std::vector<std::string> filters;
   std::vector<std::string> calls;  // operation names in order, for ordering checks
 
+  std::vector<std::string> names() const { return {list.entries().begin(), list.entries().end()}; }
   // A user's click on an entry.
-  void Select(int index) { selected = index; }
+  void Select(int16_t index) { list.Select(index); }
 
   void AskTrackFile(const std::string& filter) override;
   std::string TrackPath() override { return trackPath; }
@@ -54,8 +55,8 @@ class FakeWindow : public WindowPort {
   void ListInsert(std::string text, int16_t index) override;
   void ListRemove(int16_t index) override;
   std::string_view ListItem(int16_t index) override;
-  std::string ListSelectedText() override;
-  int16_t ListSelectedIndex() override { return static_cast<int16_t>(selected); }
+  std::string ListSelectedText() override { return list.SelectedText(); }
+  int16_t ListSelectedIndex() override { return list.selected(); }
   std::string NameFieldText() override { return nameField; }
   void SetNameFieldText(const std::string& text) override;
   void FocusNameField() override;

@@ -1,0 +1,43 @@
+#include "core/selectable_list.h"
+
+#include <utility>
+
+#include "port/failure.h"
+
+namespace quorvel {
+namespace {
+
+void Require(bool valid) {
+  if (!valid)
+    throw Failure(failure_code::kInvalidIndex);
+}
+
+}  // namespace
+
+void SelectableList::Insert(std::string text, int16_t index) {
+  Require(index >= 0 && index <= static_cast<int>(entries_.size()));
+  entries_.insert(entries_.begin() + index, std::move(text));
+  if (selected_ >= index)
+    ++selected_;
+}
+
+void SelectableList::Remove(int16_t index) {
+  Require(index >= 0 && index < static_cast<int>(entries_.size()));
+  entries_.erase(entries_.begin() + index);
+  if (selected_ == index)
+    selected_ = -1;
+  else if (selected_ > index)
+    --selected_;
+}
+
+std::string_view SelectableList::Select(int16_t index) {
+  Require(index >= -1 && index < static_cast<int>(entries_.size()));
+  selected_ = index;
+  return index < 0 ? std::string_view() : entries_[static_cast<std::size_t>(index)];
+}
+
+std::string SelectableList::SelectedText() const {
+  return selected_ < 0 ? std::string() : entries_[static_cast<std::size_t>(selected_)];
+}
+
+}  // namespace quorvel
