@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
+#include <utility>
 
 #include "core/name_editing.h"
 #include "core/tail_write_back.h"
@@ -77,6 +77,8 @@ void Form1::BuildControls(QWidget* client) {
   list_ = new QListWidget(client);
   Place(list_, "List1", TwipsRect(360, 240, 3495, 4740));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setUniformItemSizes(true);
+  names_.emplace(*list_);
   list_->setAccessibleName(tr("Jam names"));
   connect(list_, &QListWidget::itemSelectionChanged, this, &Form1::OnListSelectionChanged);
 
@@ -167,12 +169,13 @@ void Form1::Run(Command command) {
   } catch (const Failure& failure) {
     ShowWarning(*this, failure.what());
   }
+  names_->Show();
 }
 
 void Form1::OnListSelectionChanged() {
-  if (changingListFromCode_ || ListSelectedIndex() < 0)
-    return;
-  Run(&SelectName);
+  names_->TakeUserSelection();
+  if (ListSelectedIndex() >= 0)
+    Run(&SelectName);
 }
 
 // The pointer is the user's again while a modal dialog or box waits for an answer; the hourglass
@@ -204,6 +207,7 @@ void Form1::AskTrackFile(const std::string& filter) {
     dialog.setDirectory(last.absolutePath());
     dialog.selectFile(last.fileName());
   }
+  names_->Show();
   bool chosen = false;
   {
     const UserPointer pointer(*this);
@@ -235,53 +239,30 @@ void Form1::SetCaption(const std::string& caption) {
 
 int16_t Form1::ShowMessage(const std::string& text, int16_t flags,
                            const std::optional<std::string>& title) {
+  names_->Show();
   const UserPointer pointer(*this);
   return ShowMessageBox(this, FromBytes(text), flags,
                         title ? FromBytes(*title) : QString::fromLatin1(kApplicationTitle));
 }
 
 void Form1::ListInsert(std::string text, int16_t index) {
-  if (index < 0 || index > list_->count())
-    throw Failure(failure_code::kInvalidIndex);
-  QScopedValueRollback fromCode(changingListFromCode_, true);
-  list_->insertItem(index, FromBytes(text));
+  names_->Insert(std::move(text), index);
 }
 
 void Form1::ListRemove(int16_t index) {
-  if (index < 0 || index >= list_->count())
-    throw Failure(failure_code::kInvalidIndex);
-  QScopedValueRollback fromCode(changingListFromCode_, true);
-  const bool wasSelected = list_->item(index)->isSelected();
-  delete list_->takeItem(index);
-  // Qt would move the selection to a neighbour; the removed entry's selection goes with it.
-  if (wasSelected) {
-    list_->clearSelection();
-    list_->setCurrentRow(-1);
-  }
+  names_->Remove(index);
 }
 
 std::string_view Form1::ListItem(int16_t index) {
-  if (index < -1 || index >= list_->count())
-    throw Failure(failure_code::kInvalidIndex);
-  QScopedValueRollback fromCode(changingListFromCode_, true);
-  if (index < 0) {
-    list_->clearSelection();
-    list_->setCurrentRow(-1);
-    return {};
-  }
-  list_->setCurrentRow(index);
-  itemText_ = ToBytes(list_->item(index)->text());
-  return itemText_;
+  return names_->Select(index);
 }
 
 std::string Form1::ListSelectedText() {
-  const int index = ListSelectedIndex();
-  return index < 0 ? std::string() : ToBytes(list_->item(index)->text());
+  return names_->names().SelectedText();
 }
 
 int16_t Form1::ListSelectedIndex() {
-  const QList<QListWidgetItem*> selected = list_->selectedItems();
-  return selected.isEmpty() ? int16_t{-1} : static_cast<int16_t>(list_->row(selected.front()));
+  return names_->names().selected();
 }
 
 std::string Form1::NameFieldText() {

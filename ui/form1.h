@@ -2,11 +2,13 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 
 #include "core/editor_state.h"
 #include "fileaccess/file_services.h"
 #include "fileaccess/host_io.h"
 #include "port/window_port.h"
+#include "ui/list_mirror.h"
 
 class QAction;
 class QLabel;
@@ -59,6 +61,7 @@ class Form1 : public QMainWindow, public WindowPort {
   Editor editor_{*this, files_};
 
   QListWidget* list_ = nullptr;
+  std::optional<ListMirror> names_;  // the entries of list_, made with it
   QLineEdit* nameField_ = nullptr;
   QLineEdit* difference_ = nullptr;
   QLabel* differenceLabel_ = nullptr;
@@ -68,9 +71,7 @@ class Form1 : public QMainWindow, public WindowPort {
   QAction* save_ = nullptr;
 
   QString trackPath_;
-  std::string itemText_;  // what ListItem last gave
   bool busy_ = false;
-  bool changingListFromCode_ = false;
 };
 
 }  // namespace quorvel::ui
