@@ -3,17 +3,16 @@
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kSuffix = ".jam";
 constexpr int kMaxComponentLength = 8;
 constexpr std::string_view kForbidden = "/:*?<>|.";
 
 }  // namespace
 
 bool IsValidJamName(std::string_view name) {
-  if (!name.ends_with(kSuffix))
+  if (!name.ends_with(kNameEnding))
     return false;
   int componentLength = 0;
-  for (const char ch : name.substr(0, name.size() - kSuffix.size())) {
+  for (const char ch : name.substr(0, name.size() - kNameEnding.size())) {
     const auto code = static_cast<unsigned char>(ch);
     if (code <= 0x20 || code > 0x7E)
       return false;

@@ -1,6 +1,7 @@
 #include "core/tail_layout.h"
 
 #include "core/byte_class.h"
+#include "core/naming_rules.h"
 
 namespace quorvel {
 
@@ -19,7 +20,7 @@ int64_t StrayBytes(std::string_view tail, char separator) {
     while (end < names.size() && IsPrintable(names[end]))
       ++end;
     // Every run ending in ".jam" after the first name is one of the listed names.
-    if (names.substr(i, end - i).ends_with(".jam")) {
+    if (names.substr(i, end - i).ends_with(kNameEnding)) {
       kept += end - i;
       if (end < names.size() && names[end] == separator) {
         ++kept;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/byte_class.h"
+#include "core/naming_rules.h"
 #include "core/read_back_check.h"
 #include "core/tail_layout.h"
 #include "fileaccess/file_error_prompt.h"
@@ -218,7 +219,7 @@ SaveRefusal SaveRefusalOf(const Editor& editor) {
     return SaveRefusal::kTailUnread;
   if (IsPrintable(s.separator.at(0)))
     return SaveRefusal::kPrintableSeparator;
-  if (s.trailer == ".jam")
+  if (s.trailer == kNameEnding)
     return SaveRefusal::kTrailerIsName;
   return SaveRefusal::kNone;
 }

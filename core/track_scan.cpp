@@ -6,6 +6,7 @@
 
 #include "core/byte_class.h"
 #include "core/checked16.h"
+#include "core/naming_rules.h"
 #include "core/tail_layout.h"
 #include "fileaccess/guarded_open.h"
 
@@ -25,9 +26,9 @@ void ReadTailByte(Editor& editor) {
     s.runText.Prepend(c);
     s.runStartPos = s.bytePos;
   } else {
-    s.runTail = std::string(s.runText.Last(4));
+    s.runTail.assign(s.runText.Last(4));
     Increment16(s.missCount);
-    if (s.runTail == ".jam") {
+    if (std::string_view(s.runTail) == kNameEnding) {
       editor.window.ListInsert(s.runText.Str(), 0);
       Increment16(s.nameCount);
       s.firstNamePos = s.runStartPos;
