@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/track_generator.h"
 
@@ -14,64 +15,88 @@ namespace {
 
 constexpr std::size_t kBody = 64 * 1024;
 constexpr std::size_t kRunEndsAfterFirstName = 7;
+constexpr std::size_t kLongestTail = 32767 - kRunEndsAfterFirstName;
 
-// A body ending in seven non-printable bytes, so the scan stops right before the body.
-std::string Body(uint32_t seed) {
+std::filesystem::path Root(Place place) {
+  return place == Place::kTmpfs ? "/dev/shm" : "/var/tmp";
+}
+
+// A body ending in seven non-printable bytes, so the scan stops right before the tail.
+std::string Body() {
   tools::TrackSpec spec;
   spec.bodyBytes = kBody;
-  spec.seed = seed;
   std::string bytes = tools::MakeTrackBytes(spec);
   bytes.resize(kBody - kRunEndsAfterFirstName);
   return bytes + std::string(kRunEndsAfterFirstName, '\x01');
 }
 
-// A tail of at most `bytes` bytes, from the leading separator to the end of the trailer, with
-// as many made-up names as fit.
-std::string Tail(std::size_t bytes) {
+// 3438 short names, as many as fit into the longest tail: stems of five letters, then of four.
+std::vector<std::string> LongestTailNames() {
+  constexpr std::size_t kCount = 3438;
+  constexpr std::size_t kBudget = kLongestTail - 1 - 4;  // the leading separator, the trailer
+  constexpr std::size_t kFiveLetterStems = kBudget - kCount * (4 + 4 + 1);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    std::string stem;
+    for (std::size_t n = i, letters = i < kFiveLetterStems ? 5 : 4; letters > 0; --letters, n /= 26)
+      stem.insert(stem.begin(), static_cast<char>('a' + n % 26));
+    names.push_back(stem + ".jam");
+  }
+  return names;
+}
+
+std::string Tail(std::size_t names) {
   tools::TrackSpec spec;
   spec.bodyBytes = 0;
-  spec.names = tools::NamesFilling(bytes - 1 - spec.trailer.size(), 7);
+  spec.names = LongestTailNames();
+  if (names > spec.names.size())
+    throw std::invalid_argument("more names than a tail holds");
+  spec.names.resize(names);
   return tools::MakeTrackBytes(spec);
 }
 
-BenchTrack Write(const std::string& name, const std::string& bytes, std::size_t examined) {
-  static const std::filesystem::path folder = [] {
-    auto path =
-        std::filesystem::temp_directory_path() / ("quorvel-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  const std::string path = (folder / name).string();
+BenchTrack Make(std::size_t names, Place place) {
+  static const std::string folder = "quorvel-bench-" + std::to_string(getpid());
+  const std::filesystem::path dir = Root(place) / folder;
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / ("TRACK" + std::to_string(names) + ".DAT")).string();
+  const std::string tail = Tail(names);
+  const std::string bytes = Body() + tail;
   std::ofstream(path, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return {path, examined};
-}
-
-BenchTrack Make(TrackShape shape) {
-  switch (shape) {
-    case TrackShape::kTail4KiB: {
-      const std::string tail = Tail(4096);
-      return Write("TAIL4K.DAT", Body(1) + tail, tail.size() + kRunEndsAfterFirstName);
-    }
-    case TrackShape::kTail32767: {
-      const std::string tail = Tail(32767 - kRunEndsAfterFirstName);
-      return Write("TAIL32K.DAT", Body(2) + tail, tail.size() + kRunEndsAfterFirstName);
-    }
-    case TrackShape::kOneLongRun:
-      // The scan reads the run, one byte of the body, and gives up: 32768 bytes.
-      return Write("LONGRUN.DAT", Body(3) + std::string(32767, 'r'), 32768);
-  }
-  throw std::logic_error("unknown shape");
+  return {path, tail.size() + kRunEndsAfterFirstName};
 }
 
 }  // namespace
 
-const BenchTrack& TrackFile(TrackShape shape) {
-  static std::map<TrackShape, BenchTrack> made;
-  auto found = made.find(shape);
+const BenchTrack& TrackFile(std::size_t names, Place place) {
+  static std::map<std::pair<std::size_t, Place>, BenchTrack> made;
+  const auto key = std::make_pair(names, place);
+  auto found = made.find(key);
   if (found == made.end())
-    found = made.emplace(shape, Make(shape)).first;
+    found = made.emplace(key, Make(names, place)).first;
   return found->second;
+}
+
+std::size_t NamesInLongestTail() {
+  static const std::size_t count = LongestTailNames().size();
+  return count;
+}
+
+std::string FileSystemOf(Place place) {
+  // The mount whose point is the longest prefix of the place's folder holds it.
+  const std::string folder = std::filesystem::canonical(Root(place)).string() + "/";
+  std::ifstream mounts("/proc/self/mounts");
+  std::string device, point, type, rest, found = "unknown";
+  std::size_t longest = 0;
+  while (mounts >> device >> point >> type && std::getline(mounts, rest)) {
+    const std::string prefix = point == "/" ? point : point + "/";
+    if (folder.starts_with(prefix) && prefix.size() >= longest) {
+      longest = prefix.size();
+      found = type;
+    }
+  }
+  return found;
 }
 
 }  // namespace quorvel::bench

@@ -1,17 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quorvel::bench {
 
-// The benchmarks' track files, made once per run in a temporary folder.
+// Where the benchmarks' track files lie: a save's cost depends on the file system's flush.
+enum class Place { kTmpfs, kDisk };
+
+// A track file of the benchmarks, made once per run in a temporary folder of its place.
 struct BenchTrack {
   std::string path;
   std::size_t examined;  // bytes the scan reads, from the end of the file
 };
 
-enum class TrackShape { kTail4KiB, kTail32767, kOneLongRun };
+// A track whose tail holds `names` made-up names, after a 64 KiB body that ends the scan right
+// before the tail.
+const BenchTrack& TrackFile(std::size_t names, Place place);
 
-const BenchTrack& TrackFile(TrackShape shape);
+// How many made-up names fill the longest tail the scan takes, 32767 bytes.
+std::size_t NamesInLongestTail();
+
+// The file system of a place as the kernel names it ("tmpfs", "ext4", ...).
+std::string FileSystemOf(Place place);
 
 }  // namespace quorvel::bench

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/track_session.h"
+#include "core/byte_class.h"
 
 namespace quorvel::cli {
 namespace {
@@ -32,20 +35,43 @@ nlohmann::json Bytes(const std::string& bytes) {
   return numbers;
 }
 
+std::string Dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A scan lists runs of the bytes "!" to "~" only, where a quote and a backslash are all that JSON
+// escapes: writing such a name straight out spares a tree of thousands of strings per file.
+void AppendName(std::string_view name, std::string& line) {
+  if (!std::all_of(name.begin(), name.end(), [](char c) { return IsPrintable(c); })) {
+    line += Dump(name);
+    return;
+  }
+  line += '"';
+  for (const char c : name) {
+    if (c == '"' || c == '\\')
+      line += '\\';
+    line += c;
+  }
+  line += '"';
+}
+
+// One line per file, its fields in a fixed order. Paths may hold any byte; what is not UTF-8 is
+// shown as U+FFFD rather than refused.
 void PrintJson(TrackSession& track, std::ostream& out) {
   const EditorState& state = track.editor().state;
-  nlohmann::ordered_json line = {
-      {"path", track.path()},
-      {"outcome", OutcomeText(track.opened().outcome)},
-      {"names", track.port().list()},
-      {"firstNamePos", state.firstNamePos},
-      {"separator", state.separator.empty() ? nlohmann::json(nullptr)
-                                            : nlohmann::json(Bytes(state.separator)[0])},
-      {"trailer", Bytes(state.trailer)},
-      {"length", track.opened().fileLength},
-  };
-  // Paths may hold any byte; what is not UTF-8 is shown as U+FFFD rather than refused.
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  std::string line = "{\"path\":" + Dump(track.path()) +
+                     ",\"outcome\":" + Dump(OutcomeText(track.opened().outcome)) + ",\"names\":[";
+  const SelectableList::Entries& names = track.port().list();
+  for (auto name = names.begin(); name != names.end(); ++name) {
+    if (name != names.begin())
+      line += ',';
+    AppendName(*name, line);
+  }
+  line += "],\"firstNamePos\":" + std::to_string(state.firstNamePos) +
+          ",\"separator\":" + (state.separator.empty() ? "null" : Dump(Bytes(state.separator)[0])) +
+          ",\"trailer\":" + Dump(Bytes(state.trailer)) +
+          ",\"length\":" + std::to_string(track.opened().fileLength) + "}\n";
+  out << line;
 }
 
 }  // namespace
@@ -61,10 +87,10 @@ int ListNames(const std::vector<std::string>& files, bool json, std::ostream& ou
       PrintJson(track, out);
       continue;
     }
-    if (files.size() > 1)
-      out << file << ":\n";
-    for (const std::string& name : track.port().list())
-      out << name << '\n';
+    std::string lines = files.size() > 1 ? file + ":\n" : std::string();
+    for (const std::string_view name : track.port().list())
+      (lines += name) += '\n';
+    out << lines;
   }
   return status;
 }

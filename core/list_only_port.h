@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <utility>
 
@@ -13,7 +12,7 @@ namespace quorvel {
 // base of the front ends without windows. Questions are answered Cancel.
 class ListOnlyPort : public WindowPort {
  public:
-  const std::deque<std::string>& list() const { return list_.entries(); }
+  const SelectableList::Entries& list() const { return list_.entries(); }
   // A user's click on an entry.
   void Select(int16_t index) { list_.Select(index); }
 
@@ -24,9 +23,7 @@ class ListOnlyPort : public WindowPort {
   int16_t ShowMessage(const std::string&, int16_t, const std::optional<std::string>&) override {
     return message_box::kAnswerCancel;
   }
-  void ListInsert(std::string text, int16_t index) override {
-    list_.Insert(std::move(text), index);
-  }
+  void ListInsert(std::string_view text, int16_t index) override { list_.Insert(text, index); }
   void ListRemove(int16_t index) override { list_.Remove(index); }
   std::string_view ListItem(int16_t index) override { return list_.Select(index); }
   std::string ListSelectedText() override { return list_.SelectedText(); }

@@ -21,7 +21,7 @@ class MatchingPort : public ListOnlyPort {
 
   bool MatchedWhole() const { return matching_ && cursor_ == 0; }
 
-  void ListInsert(std::string text, int16_t index) override {
+  void ListInsert(std::string_view text, int16_t index) override {
     const std::size_t length = text.size();
     matching_ = matching_ && index == 0 && cursor_ > length &&
                 tail_.compare(cursor_ - length, length, text) == 0 &&

@@ -1,7 +1,5 @@
 #include "core/selectable_list.h"
 
-#include <utility>
-
 #include "port/failure.h"
 
 namespace quorvel {
@@ -14,16 +12,21 @@ void Require(bool valid) {
 
 }  // namespace
 
-void SelectableList::Insert(std::string text, int16_t index) {
-  Require(index >= 0 && index <= static_cast<int>(entries_.size()));
-  entries_.insert(entries_.begin() + index, std::move(text));
+void SelectableList::Insert(std::string_view text, int16_t index) {
+  Require(index >= 0 && index <= static_cast<int>(entries_->size()));
+  entries_->emplace(entries_->begin() + index, text);
   if (selected_ >= index)
     ++selected_;
 }
 
 void SelectableList::Remove(int16_t index) {
-  Require(index >= 0 && index < static_cast<int>(entries_.size()));
-  entries_.erase(entries_.begin() + index);
+  Require(index >= 0 && index < static_cast<int>(entries_->size()));
+  entries_->erase(entries_->begin() + index);
+  if (entries_->empty()) {
+    entries_.reset();
+    blocks_.release();
+    entries_.emplace(&blocks_);
+  }
   if (selected_ == index)
     selected_ = -1;
   else if (selected_ > index)
@@ -31,13 +34,14 @@ void SelectableList::Remove(int16_t index) {
 }
 
 std::string_view SelectableList::Select(int16_t index) {
-  Require(index >= -1 && index < static_cast<int>(entries_.size()));
+  Require(index >= -1 && index < static_cast<int>(entries_->size()));
   selected_ = index;
-  return index < 0 ? std::string_view() : entries_[static_cast<std::size_t>(index)];
+  return index < 0 ? std::string_view() : (*entries_)[static_cast<std::size_t>(index)];
 }
 
 std::string SelectableList::SelectedText() const {
-  return selected_ < 0 ? std::string() : entries_[static_cast<std::size_t>(selected_)];
+  return selected_ < 0 ? std::string()
+                       : std::string((*entries_)[static_cast<std::size_t>(selected_)]);
 }
 
 }  // namespace quorvel

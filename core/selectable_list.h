@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,14 +11,19 @@ namespace quorvel {
 
 // The entries of a list box and its one selection, as the window port's list operations act on
 // them, kept in memory. A scan inserts every name at the front and a save reads every entry
-// back, so both take constant time per entry. A bad index throws Failure(kInvalidIndex).
+// back, so both take constant time per entry. The names' bytes are carved from blocks of the
+// list's own rather than taken from the heap one by one; what removed entries held comes back
+// when the list is empty again, as it is at the start of every scan. A bad index throws
+// Failure(kInvalidIndex).
 class SelectableList {
  public:
-  const std::deque<std::string>& entries() const { return entries_; }
+  using Entries = std::pmr::deque<std::pmr::string>;
+
+  const Entries& entries() const { return *entries_; }
   int16_t selected() const { return selected_; }
 
   // The selection stays on its entry, as a list box keeps it.
-  void Insert(std::string text, int16_t index);
+  void Insert(std::string_view text, int16_t index);
   // Removing the selected entry leaves nothing selected.
   void Remove(int16_t index);
   // Selects entry `index`, or none for -1, and gives its text; valid until the list changes.
@@ -24,7 +31,8 @@ class SelectableList {
   std::string SelectedText() const;
 
  private:
-  std::deque<std::string> entries_;
+  std::pmr::monotonic_buffer_resource blocks_;
+  std::optional<Entries> entries_{std::in_place, &blocks_};
   int16_t selected_ = -1;
 };
 

@@ -29,7 +29,7 @@ void ReadTailByte(Editor& editor) {
     s.runTail.assign(s.runText.Last(4));
     Increment16(s.missCount);
     if (std::string_view(s.runTail) == kNameEnding) {
-      editor.window.ListInsert(s.runText.Str(), 0);
+      editor.window.ListInsert(s.runText.View(), 0);
       Increment16(s.nameCount);
       s.firstNamePos = s.runStartPos;
       s.missCount = 0;

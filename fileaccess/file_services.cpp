@@ -120,7 +120,7 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   entry.readOnly = intent.access == Access::kReadOnly;
   entry.knownSize = info.st_size;
   entry.openLength = info.st_size;
-  open_[handle] = std::move(entry);
+  open_[handle] = std::make_unique<OpenEntry>(std::move(entry));
 }
 
 FileServices::OpenEntry& FileServices::Entry(int16_t handle) {

@@ -149,7 +149,8 @@ class FileServices {
   void WritePending(OpenEntry& entry);
 
   HostIo& io_;
-  std::array<std::optional<OpenEntry>, kHighestHandle + 1> open_;
+  // Entries live apart, so that a FileServices made per file costs no clearing of all of them.
+  std::array<std::unique_ptr<OpenEntry>, kHighestHandle + 1> open_;
   HotBlock hot_;
 };
 

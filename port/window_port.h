@@ -42,7 +42,7 @@ class WindowPort {
   // Without a title the box carries the application title.
   virtual int16_t ShowMessage(const std::string& text, int16_t flags,
                               const std::optional<std::string>& title) = 0;
-  virtual void ListInsert(std::string text, int16_t index) = 0;
+  virtual void ListInsert(std::string_view text, int16_t index) = 0;
   virtual void ListRemove(int16_t index) = 0;
   // Selects entry `index`, or none for -1, and gives its text; the text stays valid until the
   // next call, so reading a long list back copies nothing per entry.

@@ -245,8 +245,8 @@ int16_t Form1::ShowMessage(const std::string& text, int16_t flags,
                         title ? FromBytes(*title) : QString::fromLatin1(kApplicationTitle));
 }
 
-void Form1::ListInsert(std::string text, int16_t index) {
-  names_->Insert(std::move(text), index);
+void Form1::ListInsert(std::string_view text, int16_t index) {
+  names_->Insert(text, index);
 }
 
 void Form1::ListRemove(int16_t index) {

@@ -33,7 +33,7 @@ class Form1 : public QMainWindow, public WindowPort {
   void SetCaption(const std::string& caption) override;
   int16_t ShowMessage(const std::string& text, int16_t flags,
                       const std::optional<std::string>& title) override;
-  void ListInsert(std::string text, int16_t index) override;
+  void ListInsert(std::string_view text, int16_t index) override;
   void ListRemove(int16_t index) override;
   std::string_view ListItem(int16_t index) override;
   std::string ListSelectedText() override;

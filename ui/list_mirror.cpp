@@ -8,9 +8,9 @@
 
 namespace quorvel::ui {
 
-void ListMirror::Insert(std::string text, int16_t index) {
+void ListMirror::Insert(std::string_view text, int16_t index) {
   const int before = static_cast<int>(names_.entries().size());
-  names_.Insert(std::move(text), index);
+  names_.Insert(text, index);
   keepFront_ = std::min(keepFront_, static_cast<int>(index));
   keepBack_ = std::min(keepBack_, before - index);
 }

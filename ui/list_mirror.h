@@ -18,7 +18,7 @@ class ListMirror {
   explicit ListMirror(QListWidget& widget) : widget_(widget) {}
 
   const SelectableList& names() const { return names_; }
-  void Insert(std::string text, int16_t index);
+  void Insert(std::string_view text, int16_t index);
   void Remove(int16_t index);
   std::string_view Select(int16_t index);
   // Takes the selection the user made in the widget.

@@ -46,9 +46,9 @@ int16_t FakeWindow::ShowMessage(const std::string& text, int16_t flags,
   return offersRetry ? message_box::kAnswerCancel : message_box::kAnswerOk;
 }
 
-void FakeWindow::ListInsert(std::string text, int16_t index) {
+void FakeWindow::ListInsert(std::string_view text, int16_t index) {
   calls.push_back("ListInsert");
-  list.Insert(std::move(text), index);
+  list.Insert(text, index);
 }
 
 void FakeWindow::ListRemove(int16_t index) {

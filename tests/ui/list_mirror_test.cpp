@@ -18,8 +18,8 @@ QStringList Shown(const QListWidget& widget) {
 
 QStringList Kept(const ListMirror& mirror) {
   QStringList rows;
-  for (const std::string& entry : mirror.names().entries())
-    rows << QString::fromStdString(entry);
+  for (const std::string_view entry : mirror.names().entries())
+    rows << QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
   return rows;
 }
 

@@ -1,0 +1,209 @@
+// Open Track and Save Track in the real main window (offscreen), beside the same commands through
+// a window that does nothing and beside floors: the least work the same result takes.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/bench_window.h"
+#include "bench/track_files.h"
+#include "core/editor_state.h"
+#include "core/tail_write_back.h"
+#include "core/track_scan.h"
+#include "fileaccess/host_io.h"
+#include "ui/form1.h"
+
+namespace quorvel::bench {
+namespace {
+
+constexpr Place kPlaces[] = {Place::kTmpfs, Place::kDisk};
+
+bool Printable(char c) {
+  return c >= '!' && c <= '~';
+}
+
+int OpenOrThrow(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0)
+    throw std::runtime_error("cannot open " + path);
+  return fd;
+}
+
+// One pread of the bytes the scan examines, one backward pass over them finding the separators
+// with memrchr-like speed, names kept as views into the bytes read.
+QStringList FloorScan(const BenchTrack& track) {
+  const int fd = OpenOrThrow(track.path, O_RDONLY);
+  struct stat info {};
+  fstat(fd, &info);
+  std::string tail(track.examined, '\0');
+  if (pread(fd, tail.data(), tail.size(), info.st_size - static_cast<off_t>(tail.size())) !=
+      static_cast<ssize_t>(tail.size())) {
+    throw std::runtime_error("short read");
+  }
+  close(fd);
+  QStringList names;
+  const char* begin = tail.data();
+  const char* end = begin + tail.size();
+  while (end != begin) {
+    const char* start = end;
+    while (start != begin && Printable(start[-1]))
+      --start;
+    const std::string_view run(start, static_cast<std::size_t>(end - start));
+    if (run.ends_with(".jam"))
+      names.prepend(QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())));
+    end = start == begin ? begin : start - 1;
+  }
+  return names;
+}
+
+// The real window, with the open-file dialog answered by the benchmark's path.
+class AnsweredForm1 : public ui::Form1 {
+ public:
+  explicit AnsweredForm1(std::string path) : path_(std::move(path)) {}
+  void AskTrackFile(const std::string&) override {}
+  std::string TrackPath() override { return path_; }
+  int16_t ShowMessage(const std::string& text, int16_t,
+                      const std::optional<std::string>&) override {
+    throw std::runtime_error("unexpected message: " + text);
+  }
+
+  void Trigger(const char* action) {
+    auto* item = findChild<QAction*>(QString::fromLatin1(action));
+    item->setEnabled(true);
+    item->trigger();
+    // The list is laid out and painted before the next command, as in the running program.
+    QApplication::processEvents();
+  }
+
+ private:
+  std::string path_;
+};
+
+struct DoNothingEditor {
+  explicit DoNothingEditor(const BenchTrack& track) {
+    window.path = track.path;
+    OpenTrack(editor);
+  }
+  PosixHostIo io;
+  FileServices files{io};
+  BenchWindow window;
+  Editor editor{window, files};
+};
+
+void Label(benchmark::State& state, std::size_t names, Place place) {
+  state.SetLabel(FileSystemOf(place));
+  state.counters["names"] = static_cast<double>(names);
+}
+
+void OpenInWindow(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  AnsweredForm1 window(track.path);
+  window.show();
+  for (auto _ : state)
+    window.Trigger("mnuOpen");
+  if (window.findChild<QListWidget*>(QStringLiteral("List1"))->count() != static_cast<int>(names))
+    state.SkipWithError("the window lists other names");
+  Label(state, names, place);
+}
+
+void OpenDoingNothing(benchmark::State& state, std::size_t names, Place place) {
+  DoNothingEditor opened(TrackFile(names, place));
+  for (auto _ : state)
+    OpenTrack(opened.editor);
+  Label(state, names, place);
+}
+
+// The scan floor, then one fill of a shown list widget.
+void OpenFloor(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  QListWidget list;
+  list.setUniformItemSizes(true);
+  list.show();
+  for (auto _ : state) {
+    list.clear();
+    list.addItems(FloorScan(track));
+    QApplication::processEvents();
+  }
+  Label(state, names, place);
+}
+
+void SaveInWindow(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  AnsweredForm1 window(track.path);
+  window.show();
+  window.Trigger("mnuOpen");
+  for (auto _ : state)
+    window.Trigger("mnuSave");
+  Label(state, names, place);
+}
+
+void SaveDoingNothing(benchmark::State& state, std::size_t names, Place place) {
+  DoNothingEditor opened(TrackFile(names, place));
+  for (auto _ : state)
+    SaveTrack(opened.editor);
+  if (opened.window.messages != 0)
+    state.SkipWithError("the save was refused");
+  Label(state, names, place);
+}
+
+// One pwrite of the tail that Save writes, one fsync.
+void SaveFloor(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  DoNothingEditor opened(track);
+  const off_t from = LeadingSeparatorOffset(opened.editor.state);
+  const std::string tail = opened.editor.origin.tail->bytes;
+  for (auto _ : state) {
+    const int fd = OpenOrThrow(track.path, O_RDWR);
+    if (pwrite(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) ||
+        fsync(fd) != 0) {
+      state.SkipWithError("write failed");
+    }
+    close(fd);
+  }
+  Label(state, names, place);
+}
+
+void RegisterAll() {
+  using Benchmark = void (*)(benchmark::State&, std::size_t, Place);
+  const std::pair<const char*, Benchmark> kinds[] = {
+      {"Open/window", OpenInWindow},
+      {"Open/do_nothing", OpenDoingNothing},
+      {"Open/floor", OpenFloor},
+      {"Save/window", SaveInWindow},
+      {"Save/do_nothing", SaveDoingNothing},
+      {"Save/floor", SaveFloor},
+  };
+  for (const Place place : kPlaces) {
+    const char* where = place == Place::kTmpfs ? "tmpfs" : "disk";
+    for (const std::size_t names : {std::size_t{12}, std::size_t{438}, NamesInLongestTail()}) {
+      for (const auto& [name, run] : kinds) {
+        const bool open = std::string_view(name).starts_with("Open");
+        if (open && place == Place::kDisk)
+          continue;  // a scan reads from the page cache wherever the file lies
+        const std::string full = std::string(name) + "/" + std::to_string(names) + "/" + where;
+        benchmark::RegisterBenchmark(full.c_str(), run, names, place)
+            ->Unit(benchmark::kMicrosecond);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::bench
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  quorvel::bench::RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
