@@ -21,6 +21,12 @@ std::filesystem::path Root(Place place) {
   return place == Place::kTmpfs ? "/dev/shm" : "/var/tmp";
 }
 
+std::string Folder(Place place) {
+  const std::filesystem::path dir = Root(place) / ("quorvel-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
 // A body ending in seven non-printable bytes, so the scan stops right before the tail.
 std::string Body() {
   tools::TrackSpec spec;
@@ -55,11 +61,11 @@ std::string Tail(std::size_t names) {
   return tools::MakeTrackBytes(spec);
 }
 
-BenchTrack Make(std::size_t names, Place place) {
-  static const std::string folder = "quorvel-bench-" + std::to_string(getpid());
-  const std::filesystem::path dir = Root(place) / folder;
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / ("TRACK" + std::to_string(names) + ".DAT")).string();
+}  // namespace
+
+BenchTrack WriteTrack(const std::string& folder, std::size_t names) {
+  const std::string path =
+      (std::filesystem::path(folder) / ("TRACK" + std::to_string(names) + ".DAT")).string();
   const std::string tail = Tail(names);
   const std::string bytes = Body() + tail;
   std::ofstream(path, std::ios::binary)
@@ -67,14 +73,12 @@ BenchTrack Make(std::size_t names, Place place) {
   return {path, tail.size() + kRunEndsAfterFirstName};
 }
 
-}  // namespace
-
 const BenchTrack& TrackFile(std::size_t names, Place place) {
   static std::map<std::pair<std::size_t, Place>, BenchTrack> made;
   const auto key = std::make_pair(names, place);
   auto found = made.find(key);
   if (found == made.end())
-    found = made.emplace(key, Make(names, place)).first;
+    found = made.emplace(key, WriteTrack(Folder(place), names)).first;
   return found->second;
 }
 

@@ -18,6 +18,9 @@ struct BenchTrack {
 // before the tail.
 const BenchTrack& TrackFile(std::size_t names, Place place);
 
+// Writes a track of the same make into `folder`, returning it.
+BenchTrack WriteTrack(const std::string& folder, std::size_t names);
+
 // How many made-up names fill the longest tail the scan takes, 32767 bytes.
 std::size_t NamesInLongestTail();
 
