@@ -13,20 +13,22 @@ void Require(bool valid) {
 }  // namespace
 
 void SelectableList::Insert(std::string_view text, int16_t index) {
-  Require(index >= 0 && index <= static_cast<int>(entries_->size()));
-  entries_->emplace(entries_->begin() + index, text);
+  Require(index >= 0 && index <= static_cast<int>(entries_.size()));
+  auto* kept = static_cast<char*>(texts_.allocate(text.size(), 1));
+  const std::string_view entry(kept, text.copy(kept, text.size()));
+  if (index == 0)
+    entries_.push_front(entry);  // a scan's every insert
+  else
+    entries_.insert(entries_.begin() + index, entry);
   if (selected_ >= index)
     ++selected_;
 }
 
 void SelectableList::Remove(int16_t index) {
-  Require(index >= 0 && index < static_cast<int>(entries_->size()));
-  entries_->erase(entries_->begin() + index);
-  if (entries_->empty()) {
-    entries_.reset();
-    blocks_.release();
-    entries_.emplace(&blocks_);
-  }
+  Require(index >= 0 && index < static_cast<int>(entries_.size()));
+  entries_.erase(entries_.begin() + index);
+  if (entries_.empty())
+    texts_.release();
   if (selected_ == index)
     selected_ = -1;
   else if (selected_ > index)
@@ -34,14 +36,13 @@ void SelectableList::Remove(int16_t index) {
 }
 
 std::string_view SelectableList::Select(int16_t index) {
-  Require(index >= -1 && index < static_cast<int>(entries_->size()));
+  Require(index >= -1 && index < static_cast<int>(entries_.size()));
   selected_ = index;
-  return index < 0 ? std::string_view() : (*entries_)[static_cast<std::size_t>(index)];
+  return index < 0 ? std::string_view() : entries_[static_cast<std::size_t>(index)];
 }
 
 std::string SelectableList::SelectedText() const {
-  return selected_ < 0 ? std::string()
-                       : std::string((*entries_)[static_cast<std::size_t>(selected_)]);
+  return selected_ < 0 ? std::string() : std::string(entries_[static_cast<std::size_t>(selected_)]);
 }
 
 }  // namespace quorvel

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory_resource>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,15 +10,19 @@ namespace quorvel {
 
 // The entries of a list box and its one selection, as the window port's list operations act on
 // them, kept in memory. A scan inserts every name at the front and a save reads every entry
-// back, so both take constant time per entry. The names' bytes are carved from blocks of the
+// back, so both take constant time per entry. The entries' bytes are carved from blocks of the
 // list's own rather than taken from the heap one by one; what removed entries held comes back
 // when the list is empty again, as it is at the start of every scan. A bad index throws
 // Failure(kInvalidIndex).
 class SelectableList {
  public:
-  using Entries = std::pmr::deque<std::pmr::string>;
+  using Entries = std::deque<std::string_view>;
 
-  const Entries& entries() const { return *entries_; }
+  SelectableList() = default;
+  SelectableList(const SelectableList&) = delete;
+  SelectableList& operator=(const SelectableList&) = delete;
+
+  const Entries& entries() const { return entries_; }
   int16_t selected() const { return selected_; }
 
   // The selection stays on its entry, as a list box keeps it.
@@ -31,8 +34,8 @@ class SelectableList {
   std::string SelectedText() const;
 
  private:
-  std::pmr::monotonic_buffer_resource blocks_;
-  std::optional<Entries> entries_{std::in_place, &blocks_};
+  std::pmr::monotonic_buffer_resource texts_;
+  Entries entries_;  // views into texts_
   int16_t selected_ = -1;
 };
 

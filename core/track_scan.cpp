@@ -26,7 +26,9 @@ void ReadTailByte(Editor& editor) {
     s.runText.Prepend(c);
     s.runStartPos = s.bytePos;
   } else {
-    s.runTail.assign(s.runText.Last(4));
+    const std::string_view last = s.runText.Last(4);
+    s.runTail.resize(last.size());
+    std::copy(last.begin(), last.end(), s.runTail.begin());
     Increment16(s.missCount);
     if (std::string_view(s.runTail) == kNameEnding) {
       editor.window.ListInsert(s.runText.View(), 0);
@@ -54,14 +56,13 @@ void ReadPrintableStretch(Editor& editor) {
   const std::string_view held = editor.files.CachedRecordsThrough(s.fileNum, s.bytePos);
   const std::size_t limit = std::min<std::size_t>(
       held.size(), static_cast<std::size_t>(std::numeric_limits<int16_t>::max() - s.bytesSeen));
-  std::size_t stretch = 0;
-  while (stretch < limit && IsPrintable(held[held.size() - 1 - stretch]))
-    ++stretch;
+  const std::size_t stretch = PrintableRunBefore(held.data() + held.size(), limit);
   if (stretch == 0)
     return;
   const std::string_view bytes = held.substr(held.size() - stretch);
   s.runText.Prepend(bytes);
-  s.byteCell.assign(1, bytes.front());
+  s.byteCell.resize(1);
+  s.byteCell.front() = bytes.front();
   s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch);
   s.bytePos -= static_cast<int32_t>(stretch);
   s.runStartPos = s.bytePos + 1;

@@ -1,0 +1,31 @@
+#include "core/byte_class.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace quorvel {
+namespace {
+
+// Every byte value at every place of a run longer than two words: the run before the end stops
+// right after the last byte that is not printable, and never reaches past the limit.
+TEST(PrintableRunBefore, StopsAtEveryByteThatIsNotPrintable) {
+  constexpr std::size_t kLength = 19;
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t at = 0; at < kLength; ++at) {
+      std::string bytes(kLength, 'a');
+      bytes[at] = static_cast<char>(value);
+      const bool printable = value >= 0x21 && value <= 0x7E;
+      const std::size_t expected = printable ? kLength : kLength - at - 1;
+      ASSERT_EQ(PrintableRunBefore(bytes.data() + kLength, kLength), expected)
+          << "byte " << value << " at " << at;
+      for (const std::size_t limit :
+           {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{9}})
+        ASSERT_EQ(PrintableRunBefore(bytes.data() + kLength, limit), std::min(expected, limit));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
