@@ -4,6 +4,7 @@ namespace quorvel::cli {
 namespace {
 
 constexpr const char* kHelp = R"(usage: quorvel-cli COMMAND ARGUMENTS
+       quorvel-cli --help | --version
 
 Lists, checks and renames the jam names at the end of track files, as Quorvel Editor does.
 
@@ -19,6 +20,10 @@ Lists, checks and renames the jam names at the end of track files, as Quorvel Ed
   check FILE...
       Succeeds when every file is a track file that a save without changes leaves as it is;
       prints one line for each file that is not.
+  --help, -h
+      Prints this help.
+  --version
+      Prints the version of quorvel-cli.
 
 Exit status: 0 success, 1 a file refused or not a track file, 2 a usage error.
 Messages go to standard error; questions are answered Cancel. While a file is read or saved,
@@ -38,6 +43,10 @@ int Usage(std::ostream& err) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kHelp;
+    return kSuccess;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "quorvel-cli " QUORVEL_VERSION "\n";
     return kSuccess;
   }
   if (args.empty())

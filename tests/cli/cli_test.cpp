@@ -143,5 +143,13 @@ TEST_F(CliTest, WrongArgumentsAreAUsageError) {
   EXPECT_NE(help.out.find("Example:"), std::string::npos);
 }
 
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+  const CliRun run = Cli({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "quorvel-cli " QUORVEL_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Cli({"--version", "list"}).status, 2) << "--version takes no arguments";
+}
+
 }  // namespace
 }  // namespace quorvel::testing

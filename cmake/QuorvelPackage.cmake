@@ -1,0 +1,24 @@
+# The Debian package of everything installed: `cpack -G DEB` in a build tree (script/package).
+# Its dependencies are what dpkg-shlibdeps finds the programs linked against.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorvel-editor)
+set(CPACK_PACKAGE_VENDOR "Quorvel")
+set(CPACK_PACKAGE_CONTACT "Quorvel Editor developers <developers@quorvel.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the jam names at the end of track files")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Quorvel Editor is a small desktop editor for the list of jam names at the end
+of a track file (*.DAT). It finds the names by reading the file backwards from
+its last byte, and writes changed names back in place, never before the first
+name and never into a file that another program changed after it was read.
+.
+quorvel-cli lists, checks and renames the names of many track files at once,
+from a terminal or a script; quorvel-make-track writes made-up track files.]=])
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
+
+# The lintian tags the package is known to raise, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/assets/quorvel-editor.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvel-editor)

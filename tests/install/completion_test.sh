@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Calls quorvel-cli's bash completion as bash would, word by word, in a folder of track files and
+# others, and checks what it offers.
+# usage: completion_test.sh COMPLETION_FILE
+set -euo pipefail
+completion=$(realpath "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+mkdir sub old.dat
+touch A.DAT b.dat C.Dat notes.txt DAT 'two words.DAT'
+
+# shellcheck source=/dev/null
+source "$completion"
+[ "$(complete -p quorvel-cli)" = "complete -o filenames -F _quorvel_cli quorvel-cli" ]
+
+failures=0
+# expect "WORD..." "OFFERED..." — the words typed so far, the last one being completed.
+expect() {
+  read -r -a COMP_WORDS <<<"$1"
+  [[ $1 == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  _quorvel_cli
+  local offered
+  offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')
+  if [ "$offered" != "$2" ]; then
+    echo "after '$1': offered '$offered', expected '$2'"
+    failures=$((failures + 1))
+  fi
+}
+
+tracks='A.DAT|C.Dat|b.dat|old.dat|sub|two words.DAT'
+expect "quorvel-cli " '--help|--version|check|list|set'
+expect "quorvel-cli s" 'set'
+expect "quorvel-cli list -" '--json'
+expect "quorvel-cli list " "$tracks"
+expect "quorvel-cli list --json A.DAT " "$tracks"
+expect "quorvel-cli list t" 'two words.DAT'
+expect "quorvel-cli set -" '--allow-rewrite'
+expect "quorvel-cli set --allow-rewrite " "$tracks"
+expect "quorvel-cli set A.DAT " ''
+expect "quorvel-cli set --allow-rewrite A.DAT 0 " ''
+expect "quorvel-cli check b.dat C" 'C.Dat'
+expect "quorvel-cli check n" ''
+expect "quorvel-cli rename " ''
+[ "$failures" -eq 0 ]
