@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +10,11 @@
 
 int main(int argc, char* argv[]) {
   quorvel::FailWritesPastTheFileSizeLimit();
+  // Listing thousands of files into a pipe or a file: large blocks, not one write per file. A
+  // terminal keeps its line buffering, so a person sees each name as it comes.
+  static char outBuffer[64 * 1024];
+  if (!isatty(STDOUT_FILENO))
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
   return quorvel::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                               std::cerr);
 }
