@@ -49,10 +49,11 @@ def main(folder):
     (minimal_ir, minimal_rss), (editor_ir, editor_rss) = (
         figures["first_paint_minimal"], figures["first_paint_editor"])
     print(f"{'to first paint':16} {'editor':>14} {'minimal':>14} {'ratio':>6} {'goal':>5}")
-    print(f"{'instructions':16} {editor_ir:>14,} {minimal_ir:>14,} "
-          f"{editor_ir / minimal_ir:>6.2f} {1.15:>5.2f}")
-    print(f"{'peak RSS (KiB)':16} {editor_rss:>14,.0f} {minimal_rss:>14,.0f} "
-          f"{editor_rss / minimal_rss:>6.2f} {1.15:>5.2f}")
+    for name, editor, minimal, goal in (("instructions", editor_ir, minimal_ir, 1.08),
+                                        ("peak RSS (KiB)", editor_rss, minimal_rss, 1.05)):
+        mark = "" if editor / minimal <= goal else "  over"
+        print(f"{name:16} {editor:>14,.0f} {minimal:>14,.0f} {editor / minimal:>6.2f} "
+              f"{goal:>5.2f}{mark}")
 
 
 if __name__ == "__main__":
