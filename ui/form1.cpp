@@ -130,7 +130,7 @@ void Form1::BuildControls(QWidget* client) {
   picture_ = new QLabel(client);
   Place(picture_, "Picture1", TwipsRect(4320, 240, 3375, 1815));
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture_->setPixmap(QPixmap(QStringLiteral(":/picture.bmp")));
+  picture_->setPixmap(ScreenPixmap(QStringLiteral(":/picture.bmp")));
   picture_->setFocusPolicy(Qt::StrongFocus);
   picture_->setAccessibleName(tr("Picture"));
 }

@@ -33,7 +33,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   picture->setObjectName(QStringLiteral("Picture1"));
   picture->setGeometry(TwipsRect(360, 360, 495, 495));
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture->setPixmap(ProgramIcon().pixmap(32, 32));
+  picture->setPixmap(ScreenPixmap(QStringLiteral(":/quorvel-32.png")));
   picture->setAutoFillBackground(true);
   QPalette windowColours = picture->palette();
   windowColours.setColor(QPalette::Window, windowColours.color(QPalette::Base));

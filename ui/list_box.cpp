@@ -4,6 +4,12 @@
 
 namespace quorvel::ui {
 
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  viewport()->setAutoFillBackground(false);
+}
+
 void ListBox::focusInEvent(QFocusEvent* event) {
   const bool hadCurrent = currentIndex().isValid();
   QListWidget::focusInEvent(event);
