@@ -1,7 +1,6 @@
 #include "ui/form1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,12 +9,14 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 #include <utility>
 
 #include "core/name_editing.h"
 #include "core/tail_write_back.h"
 #include "core/track_scan.h"
 #include "port/failure.h"
+#include "ui/list_box.h"
 #include "ui/message_box.h"
 #include "ui/program.h"
 #include "ui/twips_layout.h"
@@ -74,7 +75,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
 }
 
 void Form1::BuildControls(QWidget* client) {
-  list_ = new QListWidget(client);
+  list_ = new ListBox(client);
   Place(list_, "List1", TwipsRect(360, 240, 3495, 4740));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setUniformItemSizes(true);
@@ -88,10 +89,10 @@ void Form1::BuildControls(QWidget* client) {
   nameField_->setMaxLength(kNameFieldTypingLimit);
   nameField_->setFont(DialogFont(9.75, true));
   nameField_->setAccessibleName(tr("Jam name"));
-  // The typing limit binds the user only; a longer text from the list widens it until shortened.
+  // The typing limit binds the user only: a longer text from the list may be shortened, never
+  // lengthened again by typing.
   connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (text.size() <= kNameFieldTypingLimit)
-      nameField_->setMaxLength(kNameFieldTypingLimit);
+    nameField_->setMaxLength(std::max<int>(kNameFieldTypingLimit, static_cast<int>(text.size())));
   });
 
   difference_ = new QLineEdit(QStringLiteral("0"), client);
@@ -109,6 +110,7 @@ void Form1::BuildControls(QWidget* client) {
   differenceLabel_ = new QLabel(tr("String Difference"), client);
   Place(differenceLabel_, "label1", TwipsRect(4560, 3720, 1695, 375));
   differenceLabel_->setTextFormat(Qt::PlainText);
+  differenceLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // as the classic labels draw
   differenceLabel_->setBuddy(difference_);
 
   update_ = new QPushButton(tr("Update"), client);
@@ -120,7 +122,7 @@ void Form1::BuildControls(QWidget* client) {
   title_ = new QLabel(QStringLiteral("Ostrel Quorvel Editor V 1.1"), client);
   Place(title_, "Label2", TwipsRect(4305, 2400, 3405, 300));
   title_->setTextFormat(Qt::PlainText);
-  title_->setAlignment(Qt::AlignCenter);
+  title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   title_->setFont(DialogFont(12, true));
   QPalette blue = title_->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -130,7 +132,8 @@ void Form1::BuildControls(QWidget* client) {
   picture_ = new QLabel(client);
   Place(picture_, "Picture1", TwipsRect(4320, 240, 3375, 1815));
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture_->setPixmap(QPixmap(QStringLiteral(":/picture.bmp")));
+  picture_->setPixmap(ScreenPixmap(QStringLiteral(":/picture.bmp")));
+  picture_->setFocusPolicy(Qt::StrongFocus);
   picture_->setAccessibleName(tr("Picture"));
 }
 
@@ -155,10 +158,13 @@ void Form1::BuildMenus() {
   connect(info, &QAction::triggered, this, [] { ShowAboutWindow(); });
 }
 
+// By tab index: the name field 0, the list 1, Update 2, the picture 3 and the read-out 5. The
+// labels (4 and 6) take no focus.
 void Form1::SetTabOrder() {
   setTabOrder(nameField_, list_);
   setTabOrder(list_, update_);
-  setTabOrder(update_, difference_);
+  setTabOrder(update_, picture_);
+  setTabOrder(picture_, difference_);
 }
 
 // What a command returns is for front ends without a window: this one has shown it already.
@@ -195,11 +201,11 @@ class Form1::UserPointer {
 };
 
 void Form1::AskTrackFile(const std::string& filter) {
-  // Qt's own dialog matches patterns regardless of case, so "*.DAT" also lists "a.dat".
+  // Qt's own dialog matches patterns regardless of case, so "*.DAT" also lists "a.dat". It returns
+  // any name typed, existing or not, for Open Track to check; a typed folder opens that folder.
   QFileDialog dialog(this);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(NameFilters(filter));
   dialog.setWindowModality(Qt::ApplicationModal);
   if (!trackPath_.isEmpty()) {
@@ -222,14 +228,18 @@ std::string Form1::TrackPath() {
   return ToBytes(trackPath_);
 }
 
+// Over this window only: the About window keeps its pointer. The hourglass goes straight onto the
+// native window, as no event can reach a widget while a command runs; unsetting this window's
+// cursor gives back the pointer of the widget under the mouse.
 void Form1::SetBusy(bool busy) {
   if (busy == busy_)
     return;
   busy_ = busy;
   if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    winId();  // makes the native window if it was never shown
+    windowHandle()->setCursor(Qt::WaitCursor);
   } else {
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
   }
 }
 

@@ -14,6 +14,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // as the classic labels draw
   label->setGeometry(geometry);
   return label;
 }
@@ -32,7 +33,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   picture->setObjectName(QStringLiteral("Picture1"));
   picture->setGeometry(TwipsRect(360, 360, 495, 495));
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture->setPixmap(ProgramIcon().pixmap(32, 32));
+  picture->setPixmap(ScreenPixmap(QStringLiteral(":/quorvel-32.png")));
   picture->setAutoFillBackground(true);
   QPalette windowColours = picture->palette();
   windowColours.setColor(QPalette::Window, windowColours.color(QPalette::Base));
@@ -64,7 +65,6 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
          "on unchanged. Comments and suggestions are welcome: ostrel@example.org"),
       TwipsRect(1200, 2160, 4335, 1215));
   disclaimer->setWordWrap(true);
-  disclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName(QStringLiteral("Command1"));

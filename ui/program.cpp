@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 
 #include "ui/form1.h"
 #include "ui/form_about.h"
+#include "ui/twips_layout.h"
 
 namespace quorvel::ui {
 namespace {
@@ -19,11 +21,26 @@ Window& ShowOnce(QPointer<Window>& window) {
   return *window;
 }
 
+// The program keeps no settings, yet Qt's file dialog reads and writes its history and last folder
+// through QSettings. Below /dev/null no file can be made, so the dialog finds nothing and keeps
+// nothing.
+void KeepNoSettings() {
+  const QString nowhere = QStringLiteral("/dev/null");
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(format, scope, nowhere);
+  }
+}
+
 }  // namespace
 
 void SetUpApplication() {
+  KeepNoSettings();
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.QuorvelEditor"));
   QApplication::setWindowIcon(ProgramIcon());
+  // The menus, the file dialog and the message boxes draw in the windows' face too, not in
+  // whatever fontconfig calls sans-serif (on a bare Debian, a monospace face).
+  QApplication::setFont(DialogFont(8.25, false));
 }
 
 // Read from the PNG copies of the icon's images: Qt decodes those itself, without a plug-in.

@@ -7,7 +7,8 @@ namespace quorvel::ui {
 class Form1;
 class FormAbout;
 
-// What the program sets up once, before its first window: its desktop identity and icon.
+// What the program sets up once, before its first window: its desktop identity, its icon, the font
+// of every text it shows, and no place for Qt to keep settings.
 void SetUpApplication();
 
 // The program icon, with its 16 by 16 and 32 by 32 images.

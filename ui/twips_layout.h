@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 
 namespace quorvel::ui {
@@ -15,8 +16,13 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
   return {Px(left), Px(top), Px(width), Px(height)};
 }
 
-// The windows are designed in MS Sans Serif; this is the closest sans-serif we ship, at the given
-// size.
+// A bitmap of the layout at this screen's density, for drawing at its own size: each pixel
+// repeated at whole-number scales, so it stays sharp, and smoothed only at fractional ones.
+QPixmap ScreenPixmap(const QString& path);
+
+// The windows are designed in MS Sans Serif. Liberation Sans stands in for it: the free face of
+// that name (fonts-wine) has only 13, 16 and 20 pixel bitmaps and no bold, so it draws all three
+// of the layout's sizes alike and breaks up on screens scaled above 1.
 QFont DialogFont(double points, bool bold);
 
 }  // namespace quorvel::ui

@@ -1,13 +1,17 @@
 #include <QAction>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <string>
 
@@ -56,6 +60,22 @@ void TypeOver(QLineEdit* field, const QString& text) {
   QTest::keyClicks(field, text);
 }
 
+// The widgets that take the focus as Tab is pressed, from the window's focus round to it again.
+QStringList TabOrder(QWidget& window) {
+  window.activateWindow();
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000))
+    return {QStringLiteral("(the window never became active)")};
+  QWidget* first = window.focusWidget();
+  QStringList order{first->objectName()};
+  for (int presses = 0; presses < 10; ++presses) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << QApplication::focusWidget()->objectName();
+    if (QApplication::focusWidget() == first)
+      break;
+  }
+  return order;
+}
+
 bool Lists(QFileDialog* dialog, const QString& name) {
   auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
   if (!view)
@@ -66,6 +86,33 @@ bool Lists(QFileDialog* dialog, const QString& name) {
   }
   return false;
 }
+
+// Types `text` into the dialog's name field and presses Enter, as the user would.
+void TypeAndEnter(QFileDialog* dialog, const QString& text) {
+  auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  fileName->setFocus();
+  TypeOver(fileName, text);
+  QTest::keyClick(fileName, Qt::Key_Return);
+}
+
+// Answers every message box with its default button until stopped, keeping each one's text.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible())
+        return;
+      texts << box->text();
+      box->defaultButton()->click();
+    });
+    timer_.start(10);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
 
 }  // namespace
 
@@ -137,17 +184,195 @@ class WindowsTest : public QObject {
              QStringLiteral("Ostrel Quorvel Editor V 1.1"));
     QVERIFY(!Child<QLabel>(window, "Picture1")->pixmap().isNull());
 
-    // Tab order: name field, list, Update (when shown), read-out.
+    // Tab goes by tab index and skips the labels; the picture takes the focus.
     Child<QPushButton>(window, "AggButton")->show();
-    QStringList order;
-    QWidget* widget = name;
-    do {
-      if (widget->focusPolicy() & Qt::TabFocus && widget->isVisible()) {
-        order << widget->objectName();
+    QCOMPARE(TabOrder(window), (QStringList{"FieldBoxes(0)", "List1", "AggButton", "Picture1",
+                                            "FieldBoxes(1)", "FieldBoxes(0)"}));
+    Child<QAction>(window, "mnuInfo")->trigger();
+    FormAbout* about = AboutWindows().front();
+    QCOMPARE(TabOrder(*about), (QStringList{"Picture1", "Command1", "Picture1"}));
+  }
+
+  // The dialog hands back a typed name as it stands: Open Track checks it and says what it found.
+  // A typed folder opens that folder.
+  void dialogReturnsWhatWasTyped() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    Form1& window = ShowMainWindow();
+    QString folderShown;
+    bool stayedOpen = false;
+    bool refused = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(dir.path());
+      TypeAndEnter(dialog, QStringLiteral("sub"));
+      stayedOpen = dialog->isVisible();
+      folderShown = dialog->directory().absolutePath();
+      TypeAndEnter(dialog, QStringLiteral("missing.dat"));
+      refused = dialog->isVisible();
+      if (refused)
+        dialog->reject();
+    });
+    BoxAnswerer boxes;
+    Child<QAction>(window, "mnuOpen")->trigger();
+    QVERIFY(stayedOpen);
+    QVERIFY2(!refused, "the dialog must hand back the typed name of a missing file");
+    QCOMPARE(folderShown, dir.filePath(QStringLiteral("sub")));
+    const QString missing = dir.filePath(QStringLiteral("sub/missing.dat"));
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.back(), QStringLiteral("The file %1 is't a track file.").arg(missing));
+    QVERIFY2(!QFileInfo::exists(missing), "Open Track never creates a file");
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel Editor"));
+  }
+
+  // Tab into the list makes no entry current, so the first Down selects the first entry.
+  void keysSelectFromTheFirstEntry() {
+    QTemporaryDir dir;
+    Form1& window = OpenExample(dir, QStringLiteral("track.dat"));
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    QCOMPARE(window.focusWidget(), name);
+    // Only an active window tells its widgets that they gained the focus.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* list = Child<QListWidget>(window, "List1");
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCOMPARE(window.focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(name->text(), QStringLiteral("a.jam"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(name->text(), QStringLiteral("b\\c.jam"));
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+  }
+
+  // Typing never makes a name longer than 256 characters, nor a longer name from the list any
+  // longer than it has become.
+  void typingLimitBindsOnlyTyping() {
+    Form1& window = ShowMainWindow();
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    window.SetNameFieldText(std::string(300, 'x'));
+    QCOMPARE(name->text().size(), 300);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("y"));
+    QCOMPARE(name->text().size(), 300);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QStringLiteral("y"));
+    QCOMPARE(name->text().size(), 299);
+    name->setSelection(0, 60);
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, QString(30, QLatin1Char('z')));
+    QCOMPARE(name->text().size(), 256);
+  }
+
+  // The hourglass shows over the main window only, and a box that waits for an answer has the
+  // ordinary pointer.
+  void busyPointerOverTheMainWindowOnly() {
+    Form1& window = ShowMainWindow();
+    Child<QAction>(window, "mnuInfo")->trigger();
+    FormAbout* about = AboutWindows().front();
+    window.SetBusy(true);
+    QCOMPARE(window.windowHandle()->cursor().shape(), Qt::WaitCursor);
+    QCOMPARE(about->windowHandle()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    Qt::CursorShape duringBox = Qt::WaitCursor;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      duringBox = window.windowHandle()->cursor().shape();
+      box->accept();
+    });
+    window.ShowMessage("text", 0, std::nullopt);
+    QCOMPARE(duringBox, Qt::ArrowCursor);
+    QCOMPARE(window.windowHandle()->cursor().shape(), Qt::WaitCursor);
+    window.SetBusy(false);
+    QCOMPARE(window.windowHandle()->cursor().shape(), Qt::ArrowCursor);
+  }
+
+  // On a bare machine fontconfig's sans-serif is a monospace face; every text the program shows
+  // must resolve to the windows' face instead.
+  void everyTextInTheWindowsFace() {
+    const QString face = QStringLiteral("Liberation Sans");
+    Form1& window = ShowMainWindow();
+    QCOMPARE(QFontInfo(window.menuBar()->font()).family(), face);
+    QCOMPARE(QFontInfo(Child<QLabel>(window, "Label2")->font()).family(), face);
+    QCOMPARE(QFontInfo(Child<QListWidget>(window, "List1")->font()).family(), face);
+    QString boxFace;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      boxFace =
+          QFontInfo(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font()).family();
+      box->accept();
+    });
+    window.ShowMessage("text", 0, std::nullopt);
+    QCOMPARE(boxFace, face);
+    QString dialogFace;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialogFace =
+          QFontInfo(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->font()).family();
+      dialog->reject();
+    });
+    Child<QAction>(window, "mnuOpen")->trigger();
+    QCOMPARE(dialogFace, face);
+  }
+
+  // Run at screen scales 1 and 2: the layout scales as a whole, every text fits its control, and
+  // the pictures are their bitmaps with each pixel repeated, not smoothed.
+  void nothingCutOffAtAnyScale() {
+    Form1& window = ShowMainWindow();
+    Child<QAction>(window, "mnuInfo")->trigger();
+    FormAbout* about = AboutWindows().front();
+    for (QWidget* form : {static_cast<QWidget*>(&window), static_cast<QWidget*>(about)}) {
+      for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+          continue;
+        const QRect room = label->contentsRect();
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const QRect needed = label->fontMetrics().boundingRect(room, flags, label->text());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(label->objectName() + " cuts off its text"));
+        QVERIFY2(label->alignment() & Qt::AlignTop,
+                 qPrintable(label->objectName() + " must draw its text from the top"));
       }
-      widget = widget->nextInFocusChain();
-    } while (widget != name);
-    QCOMPARE(order, (QStringList{"FieldBoxes(0)", "List1", "AggButton", "FieldBoxes(1)"}));
+    }
+    QMenuBar* menus = window.menuBar();
+    for (QAction* menu : menus->actions())
+      QVERIFY(menus->rect().contains(menus->actionGeometry(menu)));
+
+    const auto sharp = [](const QPixmap& shown, const QString& bitmap, QSize size) {
+      const QImage original(bitmap);
+      const qreal ratio = shown.devicePixelRatio();
+      return original.size() == size && shown.deviceIndependentSize() == QSizeF(size) &&
+             ratio == qApp->devicePixelRatio() &&
+             shown.toImage().convertToFormat(QImage::Format_RGB32) ==
+                 original.scaled(size * ratio).convertToFormat(QImage::Format_RGB32);
+    };
+    QVERIFY(sharp(Child<QLabel>(window, "Picture1")->pixmap(), QStringLiteral(":/picture.bmp"),
+                  QSize(227, 121)));
+    QVERIFY(sharp(Child<QLabel>(*about, "Picture1")->pixmap(), QStringLiteral(":/quorvel-32.png"),
+                  QSize(32, 32)));
+  }
+
+  // The program keeps nothing besides the track file: no dialog history or last folder, no
+  // caches. Every test so far ran with a private home and runtime folder; this one adds an open, a
+  // cancelled open and a save, and closes the window.
+  void keepsNoOtherFiles() {
+    QTemporaryDir dir;
+    QPointer<Form1> window = &OpenExample(dir, QStringLiteral("track.dat"));
+    WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    Child<QAction>(*window, "mnuOpen")->trigger();
+    ClickEntry(Child<QListWidget>(*window, "List1"), 0);
+    TypeOver(Child<QLineEdit>(*window, "FieldBoxes(0)"), QStringLiteral("abcd.jam"));
+    QTest::mouseClick(Child<QPushButton>(*window, "AggButton"), Qt::LeftButton);
+    Child<QAction>(*window, "mnuSave")->trigger();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("track.dat")});
+    window->close();
+    QTRY_VERIFY(window.isNull());
+    QStringList made;
+    for (const char* folder : {"HOME", "XDG_RUNTIME_DIR"}) {
+      QDirIterator entries(qEnvironmentVariable(folder),
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+      while (entries.hasNext())
+        made << entries.next();
+    }
+    QCOMPARE(made, QStringList());
   }
 
   void wholeEditThroughTheWidgets() {
@@ -322,7 +547,8 @@ class WindowsTest : public QObject {
   void programIconHasBothImages() {
     QCOMPARE(ProgramIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     Child<QAction>(ShowMainWindow(), "mnuInfo")->trigger();
-    QCOMPARE(Child<QLabel>(*AboutWindows().front(), "Picture1")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(Child<QLabel>(*AboutWindows().front(), "Picture1")->pixmap().deviceIndependentSize(),
+             QSizeF(32, 32));
   }
 
   void markupIsShownLiterally() {
@@ -348,13 +574,16 @@ class WindowsTest : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-  // Keep the file dialog's remembered state out of the user's home folder.
+  // A home and a runtime folder of our own, in which nothing may appear (see keepsNoOtherFiles).
   QTemporaryDir home;
+  QTemporaryDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
   qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
   qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
   QApplication app(argc, argv);
+  quorvel::ui::SetUpApplication();
   QApplication::setQuitOnLastWindowClosed(false);
   WindowsTest test;
   return QTest::qExec(&test, argc, argv);
