@@ -19,6 +19,7 @@
 #include "core/track_scan.h"
 #include "fileaccess/host_io.h"
 #include "ui/form1.h"
+#include "ui/twips_layout.h"
 
 namespace quorvel::bench {
 namespace {
@@ -63,6 +64,12 @@ QStringList FloorScan(const BenchTrack& track) {
   return names;
 }
 
+// The list laid out and painted, as the running program shows it before the next command.
+void ShowNow(QListWidget& list) {
+  QApplication::processEvents();
+  list.viewport()->repaint();
+}
+
 // The real window, with the open-file dialog answered by the benchmark's path.
 class AnsweredForm1 : public ui::Form1 {
  public:
@@ -78,8 +85,7 @@ class AnsweredForm1 : public ui::Form1 {
     auto* item = findChild<QAction*>(QString::fromLatin1(action));
     item->setEnabled(true);
     item->trigger();
-    // The list is laid out and painted before the next command, as in the running program.
-    QApplication::processEvents();
+    ShowNow(*findChild<QListWidget*>(QStringLiteral("List1")));
   }
 
  private:
@@ -102,15 +108,21 @@ void Label(benchmark::State& state, std::size_t names, Place place) {
   state.counters["names"] = static_cast<double>(names);
 }
 
-void OpenInWindow(benchmark::State& state, std::size_t names, Place place) {
+// The menu command `action` over and over in the real window, which opened the track first.
+void InWindow(benchmark::State& state, std::size_t names, Place place, const char* action) {
   const BenchTrack& track = TrackFile(names, place);
   AnsweredForm1 window(track.path);
   window.show();
+  window.Trigger("mnuOpen");
   for (auto _ : state)
-    window.Trigger("mnuOpen");
+    window.Trigger(action);
   if (window.findChild<QListWidget*>(QStringLiteral("List1"))->count() != static_cast<int>(names))
     state.SkipWithError("the window lists other names");
   Label(state, names, place);
+}
+
+void OpenInWindow(benchmark::State& state, std::size_t names, Place place) {
+  InWindow(state, names, place, "mnuOpen");
 }
 
 void OpenDoingNothing(benchmark::State& state, std::size_t names, Place place) {
@@ -120,28 +132,24 @@ void OpenDoingNothing(benchmark::State& state, std::size_t names, Place place) {
   Label(state, names, place);
 }
 
-// The scan floor, then one fill of a shown list widget.
+// The scan floor, then one fill of a shown list widget of the window's list's size and font.
 void OpenFloor(benchmark::State& state, std::size_t names, Place place) {
   const BenchTrack& track = TrackFile(names, place);
   QListWidget list;
+  list.resize(ui::TwipsRect(0, 0, 3495, 4740).size());
+  list.setFont(ui::DialogFont(8.25, true));
   list.setUniformItemSizes(true);
   list.show();
   for (auto _ : state) {
     list.clear();
     list.addItems(FloorScan(track));
-    QApplication::processEvents();
+    ShowNow(list);
   }
   Label(state, names, place);
 }
 
 void SaveInWindow(benchmark::State& state, std::size_t names, Place place) {
-  const BenchTrack& track = TrackFile(names, place);
-  AnsweredForm1 window(track.path);
-  window.show();
-  window.Trigger("mnuOpen");
-  for (auto _ : state)
-    window.Trigger("mnuSave");
-  Label(state, names, place);
+  InWindow(state, names, place, "mnuSave");
 }
 
 void SaveDoingNothing(benchmark::State& state, std::size_t names, Place place) {
