@@ -64,10 +64,11 @@ QStringList FloorScan(const BenchTrack& track) {
   return names;
 }
 
-// The list laid out and painted, as the running program shows it before the next command.
-void ShowNow(QListWidget& list) {
+// What the command changed laid out and painted, as the running program shows it before the next
+// command: the first round runs the list's delayed layout, the second paints what that updated.
+void ShowNow() {
   QApplication::processEvents();
-  list.viewport()->repaint();
+  QApplication::processEvents();
 }
 
 // The real window, with the open-file dialog answered by the benchmark's path.
@@ -85,7 +86,7 @@ class AnsweredForm1 : public ui::Form1 {
     auto* item = findChild<QAction*>(QString::fromLatin1(action));
     item->setEnabled(true);
     item->trigger();
-    ShowNow(*findChild<QListWidget*>(QStringLiteral("List1")));
+    ShowNow();
   }
 
  private:
@@ -143,7 +144,7 @@ void OpenFloor(benchmark::State& state, std::size_t names, Place place) {
   for (auto _ : state) {
     list.clear();
     list.addItems(FloorScan(track));
-    ShowNow(list);
+    ShowNow();
   }
   Label(state, names, place);
 }
