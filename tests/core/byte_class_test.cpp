@@ -27,5 +27,21 @@ TEST(PrintableRunBefore, StopsAtEveryByteThatIsNotPrintable) {
   }
 }
 
+// Of several bytes that end runs, the one nearest the end counts, wherever the others lie.
+TEST(PrintableRunBefore, TheLastOfSeveralEndsTheRun) {
+  constexpr std::size_t kLength = 19;
+  for (std::size_t first = 0; first < kLength; ++first) {
+    for (std::size_t last = first + 1; last < kLength; ++last) {
+      for (const char bad : {'\0', ' ', '\x7f', '\x80', '\xff'}) {
+        std::string bytes(kLength, '~');
+        bytes[first] = '\x01';
+        bytes[last] = bad;
+        ASSERT_EQ(PrintableRunBefore(bytes.data() + kLength, kLength), kLength - last - 1)
+            << first << " " << last << " " << int{bad};
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel
