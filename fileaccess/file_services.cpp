@@ -304,7 +304,9 @@ void FileServices::EnsureWritable(int16_t handle) {
 }
 
 void FileServices::Lock(int16_t handle, LockKind kind) {
-  const OpenEntry& entry = Entry(handle);
+  OpenEntry& entry = Entry(handle);
+  if (kind == LockKind::kExclusive)
+    entry.knownSize.reset();
   if (io_.Lock(entry.fd, kind == LockKind::kShared ? F_RDLCK : F_WRLCK) == 0)
     return;
   const int error = errno;
