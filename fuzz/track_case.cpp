@@ -24,11 +24,14 @@ std::size_t DrawTimes(FuzzedDataProvider& input, std::size_t size) {
   return input.ConsumeIntegralInRange<std::size_t>(2, std::max<std::size_t>(2, kLongest / size));
 }
 
+// Doubling, so that a long repetition costs a few copies rather than one append per piece.
 std::string Repeated(std::string_view piece, std::size_t times) {
+  const std::size_t size = piece.size() * times;
   std::string repeated;
-  repeated.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i)
-    repeated += piece;
+  repeated.reserve(size);
+  repeated = piece;
+  while (repeated.size() < size)
+    repeated.append(repeated, 0, std::min(repeated.size(), size - repeated.size()));
   return repeated;
 }
 
