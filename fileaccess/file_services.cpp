@@ -148,8 +148,11 @@ void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
   // Mostly before the request, since the scan reads backwards; a reader going forwards still
   // gets an eighth of each block.
   entry.nextBlockSize = std::clamp(entry.nextBlockSize * 8, kFirstReadBlock, kLargestReadBlock);
-  const int64_t size = std::max(entry.nextBlockSize, count);
+  int64_t size = std::max(entry.nextBlockSize, count);
   const int64_t start = std::max<int64_t>(0, std::min(offset, offset + count - size * 7 / 8));
+  // A block never reaches past the end the file had at its open: a small file costs a small one.
+  if (entry.knownSize)
+    size = std::min(size, std::max(*entry.knownSize, offset + count) - start);
   auto block = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
   // Stops at the first short read that covers the request: the end of the file is near.
   const int64_t needed = offset + count - start;
@@ -301,7 +304,9 @@ void FileServices::EnsureWritable(int16_t handle) {
 }
 
 void FileServices::Lock(int16_t handle, LockKind kind) {
-  const OpenEntry& entry = Entry(handle);
+  OpenEntry& entry = Entry(handle);
+  if (kind == LockKind::kExclusive)
+    entry.knownSize.reset();
   if (io_.Lock(entry.fd, kind == LockKind::kShared ? F_RDLCK : F_WRLCK) == 0)
     return;
   const int error = errno;

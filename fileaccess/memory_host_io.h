@@ -51,10 +51,11 @@ class MemoryHostIo : public HostIo {
   // The open descriptor, or null with errno set.
   Descriptor* Find(int fd);
 
+  // Before file_, which the constructor numbers from it.
+  uint64_t lastInode_ = 0;
   std::string path_;
   std::shared_ptr<Inode> file_;
   std::map<int, Descriptor> open_;
-  uint64_t lastInode_ = 0;
 };
 
 }  // namespace quorvel

@@ -12,9 +12,28 @@ void FailingHostIo::Fail(HostCall call, int nth, int error, int times) {
   plan.error = error;
 }
 
+void FailingHostIo::Before(HostCall call, int nth, std::function<void()> action) {
+  Plan& plan = Slot(call);
+  plan.actAt = plan.made + nth;
+  plan.action = std::move(action);
+}
+
+void FailingHostIo::Heal() {
+  for (Plan& plan : plans_) {
+    const int made = plan.made;
+    plan = Plan{};
+    plan.made = made;
+  }
+  writeLimit_ = 0;
+}
+
 bool FailingHostIo::Fails(HostCall call) {
   Plan& plan = Slot(call);
   plan.made += 1;
+  if (plan.made == plan.actAt) {
+    if (auto action = std::exchange(plan.action, nullptr))
+      action();
+  }
   if (plan.failFrom == 0 || plan.made < plan.failFrom || plan.made > plan.failUntil)
     return false;
   errno = plan.error;
@@ -22,41 +41,41 @@ bool FailingHostIo::Fails(HostCall call) {
 }
 
 int FailingHostIo::Open(const char* path, int flags, mode_t mode) {
-  if (auto action = std::exchange(beforeOpen_, nullptr))
-    action();
   openFlags_.push_back(flags);
-  return Fails(HostCall::kOpen) ? -1 : PosixHostIo::Open(path, flags, mode);
+  return Fails(HostCall::kOpen) ? -1 : host_.Open(path, flags, mode);
 }
 int FailingHostIo::Stat(const char* path, struct stat* info) {
-  return Fails(HostCall::kStat) ? -1 : PosixHostIo::Stat(path, info);
+  return Fails(HostCall::kStat) ? -1 : host_.Stat(path, info);
 }
 int FailingHostIo::Fstat(int fd, struct stat* info) {
-  return Fails(HostCall::kFstat) ? -1 : PosixHostIo::Fstat(fd, info);
+  return Fails(HostCall::kFstat) ? -1 : host_.Fstat(fd, info);
 }
 ssize_t FailingHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
-  return Fails(HostCall::kPread) ? -1 : PosixHostIo::Pread(fd, buffer, count, offset);
+  return Fails(HostCall::kPread) ? -1 : host_.Pread(fd, buffer, count, offset);
 }
 ssize_t FailingHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (Fails(HostCall::kPwrite))
     return -1;
   if (writeLimit_ != 0 && count > writeLimit_)
     count = writeLimit_;
-  return PosixHostIo::Pwrite(fd, buffer, count, offset);
+  return host_.Pwrite(fd, buffer, count, offset);
 }
 int FailingHostIo::Ftruncate(int fd, off_t length) {
-  return Fails(HostCall::kFtruncate) ? -1 : PosixHostIo::Ftruncate(fd, length);
+  return Fails(HostCall::kFtruncate) ? -1 : host_.Ftruncate(fd, length);
 }
 int FailingHostIo::Fsync(int fd) {
-  return Fails(HostCall::kFsync) ? -1 : PosixHostIo::Fsync(fd);
+  return Fails(HostCall::kFsync) ? -1 : host_.Fsync(fd);
 }
 int FailingHostIo::Close(int fd) {
-  // The descriptor is released even when the call reports a failure, as on Linux.
-  const int result = PosixHostIo::Close(fd);
-  return Fails(HostCall::kClose) ? -1 : result;
+  // The descriptor is released even when the call reports a failure, as on Linux. What is to
+  // happen before the call happens before the release.
+  const bool fails = Fails(HostCall::kClose);
+  const int result = host_.Close(fd);
+  return fails ? -1 : result;
 }
 
 int FailingHostIo::Lock(int fd, short type) {
-  return Fails(HostCall::kLock) ? -1 : PosixHostIo::Lock(fd, type);
+  return Fails(HostCall::kLock) ? -1 : host_.Lock(fd, type);
 }
 
 }  // namespace quorvel::testing

@@ -22,15 +22,24 @@ enum class HostCall {
   kCount
 };
 
-// The real host calls, except those chosen to fail.
-class FailingHostIo : public PosixHostIo {
+// The calls of a host, the real one unless another is given, except those chosen to fail.
+class FailingHostIo : public HostIo {
  public:
+  FailingHostIo() : FailingHostIo(posix_) {}
+  explicit FailingHostIo(HostIo& host) : host_(host) {}
+
   // The nth call of `call` from now on fails with `error`, and so do the `times - 1` after it.
   void Fail(HostCall call, int nth, int error, int times = 1);
   // From now on each write call writes at most `bytes` bytes, as a device may; 0 lifts the limit.
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
-  // Runs `action` just before the next open reaches the host, as another program might.
-  void BeforeNextOpen(std::function<void()> action) { beforeOpen_ = std::move(action); }
+  // Runs `action` just before the nth call of `call` from now on reaches the host, as another
+  // program might act between two calls.
+  void Before(HostCall call, int nth, std::function<void()> action);
+  void BeforeNextOpen(std::function<void()> action) {
+    Before(HostCall::kOpen, 1, std::move(action));
+  }
+  // From now on no call fails, nothing runs between calls and writes are whole.
+  void Heal();
   // The flags of every open so far, in order.
   const std::vector<int>& openFlags() const { return openFlags_; }
   // How many calls of `call` were made so far.
@@ -52,15 +61,19 @@ class FailingHostIo : public PosixHostIo {
     int failFrom = 0;  // 0: never
     int failUntil = 0;
     int error = 0;
+    int actAt = 0;  // 0: never
+    std::function<void()> action;
   };
   Plan& Slot(HostCall call) { return plans_[static_cast<std::size_t>(call)]; }
   const Plan& Slot(HostCall call) const { return plans_[static_cast<std::size_t>(call)]; }
-  // Counts the call; true (with errno set) when it is to fail.
+  // Counts the call and runs what is to happen before it; true (with errno set) when it is to
+  // fail.
   bool Fails(HostCall call);
 
+  PosixHostIo posix_;
+  HostIo& host_;
   std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
   std::size_t writeLimit_ = 0;
-  std::function<void()> beforeOpen_;
   std::vector<int> openFlags_;
 };
 

@@ -1,0 +1,192 @@
+// Save while the host misbehaves: the input chooses which host calls fail and with which error,
+// how short the writes are, and what another program does to the file between two calls. The file
+// ends as it was, as the save made it, or as the other program left it; the user hears of a failed
+// save exactly once and keeps the edits; nothing is created; once the fault clears, saving again
+// succeeds.
+#include <fcntl.h>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "core/tail_write_back.h"
+#include "edit_session.h"
+#include "fileaccess/memory_host_io.h"
+#include "support/failing_host_io.h"
+#include "track_case.h"
+
+namespace {
+
+using quorvel::MemoryHostIo;
+using quorvel::SaveOutcome;
+using quorvel::fuzzing::kTrackPath;
+using quorvel::fuzzing::Require;
+using quorvel::testing::FailingHostIo;
+using quorvel::testing::HostCall;
+
+constexpr std::array kErrors = {EIO,   ENOSPC, EFBIG,  EDQUOT, EINTR,  EACCES,
+                                EPERM, EROFS,  EAGAIN, ENOLCK, ENOENT, EBADF};
+
+// What another program does to the track between two of the save's calls.
+enum class Change { kNone, kLastByte, kAppend, kRemove, kReplace, kCount };
+
+// The calls a save makes, once each, before it takes its lock and checks the file. A change after
+// that, between the check and the write, is one no save can see.
+constexpr std::array kBeforeChecking = {HostCall::kStat, HostCall::kOpen, HostCall::kFstat,
+                                        HostCall::kLock};
+
+struct Fault {
+  std::optional<HostCall> failing;
+  int nth = 1;
+  int error = 0;
+  int times = 1;
+  std::size_t writeLimit = 0;  // 0: whole writes
+  Change change = Change::kNone;
+  HostCall changeBefore = HostCall::kStat;
+};
+
+Fault DrawFault(FuzzedDataProvider& input) {
+  Fault fault;
+  if (input.ConsumeBool()) {
+    fault.failing = static_cast<HostCall>(
+        input.ConsumeIntegralInRange<int>(0, static_cast<int>(HostCall::kCount) - 1));
+    fault.nth = input.ConsumeIntegralInRange(1, 4);
+    fault.error = input.PickValueInArray(kErrors);
+    fault.times = input.ConsumeIntegralInRange(1, 3);
+  }
+  if (input.ConsumeBool())
+    fault.writeLimit = input.ConsumeIntegralInRange<std::size_t>(1, 64);
+  fault.change = static_cast<Change>(
+      input.ConsumeIntegralInRange<int>(0, static_cast<int>(Change::kCount) - 1));
+  fault.changeBefore = input.PickValueInArray(kBeforeChecking);
+  return fault;
+}
+
+// Writes `bytes` over the whole file through a descriptor of its own, as another program would;
+// `create` makes a new file where there is none.
+void Overwrite(MemoryHostIo& host, const std::string& bytes, int create = 0) {
+  const int fd = host.Open(kTrackPath.c_str(), O_RDWR | create, 0644);
+  Require(fd >= 0, "another program opens the track");
+  host.Ftruncate(fd, static_cast<off_t>(bytes.size()));
+  host.Pwrite(fd, bytes.data(), bytes.size(), 0);
+  host.Close(fd);
+}
+
+void Apply(Change change, MemoryHostIo& host) {
+  std::string bytes = host.bytes();
+  switch (change) {
+    case Change::kLastByte:
+      bytes.back() = static_cast<char>(~bytes.back());
+      Overwrite(host, bytes);
+      break;
+    case Change::kAppend:
+      Overwrite(host, bytes + '\n');
+      break;
+    case Change::kRemove:
+      host.Remove();
+      break;
+    case Change::kReplace:
+      host.Remove();
+      Overwrite(host, bytes, O_CREAT);
+      break;
+    case Change::kNone:
+    case Change::kCount:
+      break;
+  }
+}
+
+bool SameInode(Change change) {
+  return change == Change::kLastByte || change == Change::kAppend;
+}
+
+// The messages of a save, leaving out the question whether to remove bytes that are not names,
+// which comes before any host call.
+std::size_t Told(const quorvel::testing::FakeWindow& window, std::size_t since) {
+  std::size_t told = 0;
+  for (std::size_t i = since; i < window.messages.size(); ++i)
+    told += window.messages[i].text.ends_with("Save anyway?") ? 0 : 1;
+  return told;
+}
+
+bool NothingCreated(const FailingHostIo& io) {
+  for (const int flags : io.openFlags()) {
+    if (flags & O_CREAT)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  const Fault fault = DrawFault(input);
+  const quorvel::fuzzing::TrackCase track = quorvel::fuzzing::DrawTrackCase(input);
+  const std::string& original = track.bytes;
+
+  MemoryHostIo host(kTrackPath, original);
+  FailingHostIo io(host);
+  quorvel::fuzzing::EditSession session(io, track);
+  if (!session.window.saveEnabled)
+    return 0;
+  const std::string wanted = session.SavedBytes(original);
+  const std::string difference = session.window.difference;
+
+  if (fault.failing)
+    io.Fail(*fault.failing, fault.nth, fault.error, fault.times);
+  io.LimitWrites(fault.writeLimit);
+  bool changed = false;
+  std::string left;  // what the other program left at the path
+  if (fault.change != Change::kNone && !original.empty()) {
+    io.Before(fault.changeBefore, 1, [&] {
+      Apply(fault.change, host);
+      changed = true;
+      left = host.bytes();
+    });
+  }
+
+  std::size_t since = session.window.messages.size();
+  const quorvel::SaveResult first = quorvel::SaveTrack(session.editor);
+  const bool saved = first.outcome == SaveOutcome::kSaved;
+  Require(NothingCreated(io), "a save asked to create the track");
+  Require(Told(session.window, since) == (saved ? 0 : 1), "a failed save is told exactly once");
+  if (changed) {
+    Require(host.exists() == (fault.change != Change::kRemove), "a removed track came back");
+    Require(host.bytes() == left, "the other program's track was altered");
+    Require(!(saved && SameInode(fault.change)), "a change by another program went unseen");
+  } else if (first.outcome != SaveOutcome::kMayBeDamaged) {
+    Require(host.bytes() == (saved ? wanted : original), "the track is as before or as saved");
+  } else {
+    Require(fault.times > 1, "a single failing call left the track damaged");
+  }
+  if (!saved) {
+    Require(session.window.list.entries() == session.expected, "the edits are kept");
+    Require(session.window.saveEnabled && session.window.difference == difference,
+            "Save stays enabled with the same difference");
+  }
+  // A save refused for what the names or the tail are is the round-trip fuzzer's business.
+  if (first.outcome == SaveOutcome::kRefused)
+    return 0;
+
+  // The fault clears: the host behaves, and a change in place is put back as it was.
+  io.Heal();
+  if (changed && SameInode(fault.change))
+    Overwrite(host, original);
+  since = session.window.messages.size();
+  const quorvel::SaveResult second = quorvel::SaveTrack(session.editor);
+  Require(NothingCreated(io), "a second save asked to create the track");
+  if (changed && !SameInode(fault.change)) {
+    // The track at the path is another file now, or none: the save must leave it alone.
+    Require(second.outcome != SaveOutcome::kSaved, "a save wrote over another program's file");
+    Require(Told(session.window, since) == 1, "a failed second save is told exactly once");
+    Require(host.exists() == (fault.change != Change::kRemove) && host.bytes() == left,
+            "the other program's track was altered by the second save");
+    return 0;
+  }
+  Require(second.outcome == SaveOutcome::kSaved, "a second save after the fault cleared failed");
+  Require(Told(session.window, since) == 0, "a second save that worked told of a failure");
+  Require(host.bytes() == wanted, "the second save's bytes");
+  return 0;
+}
