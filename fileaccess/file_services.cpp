@@ -305,8 +305,7 @@ void FileServices::EnsureWritable(int16_t handle) {
 
 void FileServices::Lock(int16_t handle, LockKind kind) {
   OpenEntry& entry = Entry(handle);
-  if (kind == LockKind::kExclusive)
-    entry.knownSize.reset();
+  entry.knownSize.reset();
   if (io_.Lock(entry.fd, kind == LockKind::kShared ? F_RDLCK : F_WRLCK) == 0)
     return;
   const int error = errno;

@@ -99,9 +99,9 @@ class FileServices {
   // Throws the reason why nothing may be written through the handle, if there is one.
   void EnsureWritable(int16_t handle);
   // Throws Failure(kLockedByOther) when another open of the file holds a lock that excludes this
-  // one. Where the file system keeps no locks, goes on without one. After an exclusive lock,
-  // Length asks the host again: a writer checks the file as it is under its lock, and another
-  // program may have changed it between the open and the lock.
+  // one. Where the file system keeps no locks, goes on without one. After a lock, Length asks the
+  // host again: the commands work on the file as it is under their lock, and another program may
+  // have changed it between the open and the lock.
   void Lock(int16_t handle, LockKind kind);
   // The offset just past the last byte that a write or a change of length has altered since the
   // file was opened; 0 while nothing has. A change of length counts as altering every byte up to

@@ -66,6 +66,17 @@ TEST_F(EdgeFaultTest, ASaverIsRefusedWhileAnotherHoldsTheFile) {
   EXPECT_EQ(ReadBytes(path), kSavedExample);
 }
 
+// Another program appends to the file after Save opened it and before Save's lock: the check under
+// the lock sees the file as it is then, so nothing is written over the appended bytes.
+TEST_F(EdgeFaultTest, AnAppendJustBeforeSavesLockIsSeen) {
+  const std::string path = OpenAndEditExample();
+  const std::string appended = kExample + "more";
+  io.Before(HostCall::kLock, 1, [&] { WriteBytes(path, appended); });
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kChangedElsewhere);
+  EXPECT_EQ(ReadBytes(path), appended);
+  ExpectEditsKept();
+}
+
 TEST_F(EdgeFaultTest, AScanWaitsForNoWriterButSharesWithReaders) {
   const std::string path = MakeTrack(kExample);
   {

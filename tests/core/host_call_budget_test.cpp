@@ -37,7 +37,7 @@ TEST_F(HostCallBudget, ScanOfTheLongestTailReadsInFewBlocks) {
   ASSERT_EQ(state().bytesSeen, examined_);
   EXPECT_EQ(Calls(HostCall::kStat), 1) << "the lookup";
   EXPECT_EQ(Calls(HostCall::kOpen), 1);
-  EXPECT_EQ(Calls(HostCall::kFstat), 1) << "size and identity, once";
+  EXPECT_EQ(Calls(HostCall::kFstat), 2) << "identity at the open, the length under the lock";
   EXPECT_EQ(Calls(HostCall::kClose), 1);
   EXPECT_LE(Calls(HostCall::kPread), (examined_ + kBytesPerRead - 1) / kBytesPerRead);
   EXPECT_EQ(Calls(HostCall::kPwrite), 0);
