@@ -1,5 +1,6 @@
 #include "edit_session.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/name_editing.h"
@@ -23,7 +24,7 @@ EditSession::EditSession(HostIo& io, const TrackCase& track) : files(io), editor
   OpenTrack(editor);
   scan = testing::ScanTrackBytes(track.bytes);
   const bool empty = track.bytes.empty();
-  Require(window.list.entries() == scan.names, "listed names");
+  Require(Lists(scan.names), "listed names");
   if (!scan.names.empty()) {
     Require(editor.state.firstNamePos == scan.firstNamePos, "first name position");
     Require(editor.state.separator == scan.separator, "separator");
@@ -54,7 +55,7 @@ EditSession::EditSession(HostIo& io, const TrackCase& track) : files(io), editor
       saveEnabled = difference >= 0;
     }
   }
-  Require(window.list.entries() == expected, "edited names");
+  Require(Lists(expected), "edited names");
   Require(window.saveEnabled == saveEnabled, "Save is enabled exactly when the difference is >= 0");
 }
 
@@ -68,6 +69,11 @@ std::string EditSession::SavedBytes(const std::string& original) const {
   }
   saved += scan.trailer;
   return saved;
+}
+
+bool EditSession::Lists(const std::deque<std::string>& names) const {
+  const auto& listed = window.list.entries();
+  return std::equal(listed.begin(), listed.end(), names.begin(), names.end());
 }
 
 }  // namespace quorvel::fuzzing

@@ -23,6 +23,8 @@ struct EditSession {
   // The file a save of `expected` makes of `original`: the body up to the leading separator, then
   // one separator before the first name and after each name, then the trailer.
   std::string SavedBytes(const std::string& original) const;
+  // Whether the window lists exactly `names`, in order.
+  bool Lists(const std::deque<std::string>& names) const;
 
   testing::FakeWindow window;
   FileServices files;

@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(fault.times > 1, "a single failing call left the track damaged");
   }
   if (!saved) {
-    Require(session.window.list.entries() == session.expected, "the edits are kept");
+    Require(session.Lists(session.expected), "the edits are kept");
     Require(session.window.saveEnabled && session.window.difference == difference,
             "Save stays enabled with the same difference");
   }
