@@ -1,10 +1,19 @@
 #include "core/naming_rules.h"
 
+#include <array>
+
 namespace quorvel {
 namespace {
 
 constexpr int kMaxComponentLength = 8;
 constexpr std::string_view kForbidden = "/:*?<>|.";
+// The same bytes as a table over ASCII: a name is checked byte by byte, and names can be long.
+constexpr auto kIsForbidden = [] {
+  std::array<bool, 128> table{};
+  for (const char ch : kForbidden)
+    table[static_cast<unsigned char>(ch)] = true;
+  return table;
+}();
 
 }  // namespace
 
@@ -16,7 +25,7 @@ bool IsValidJamName(std::string_view name) {
     const auto code = static_cast<unsigned char>(ch);
     if (code <= 0x20 || code > 0x7E)
       return false;
-    if (kForbidden.find(ch) != std::string_view::npos)
+    if (kIsForbidden[code])
       return false;
     if (ch == '\\' && componentLength == 0)
       return false;
