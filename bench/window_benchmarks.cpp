@@ -126,11 +126,19 @@ void OpenInWindow(benchmark::State& state, std::size_t names, Place place) {
   InWindow(state, names, place, "mnuOpen");
 }
 
-void OpenDoingNothing(benchmark::State& state, std::size_t names, Place place) {
+// The command over and over through the window that does nothing, which opened the track first.
+template <typename Command>
+void DoingNothing(benchmark::State& state, std::size_t names, Place place, Command command) {
   DoNothingEditor opened(TrackFile(names, place));
   for (auto _ : state)
-    OpenTrack(opened.editor);
+    command(opened.editor);
+  if (opened.window.messages != 0 || opened.window.list().size() != names)
+    state.SkipWithError("the command was refused");
   Label(state, names, place);
+}
+
+void OpenDoingNothing(benchmark::State& state, std::size_t names, Place place) {
+  DoingNothing(state, names, place, &OpenTrack);
 }
 
 // The scan floor, then one fill of a shown list widget of the window's list's size and font.
@@ -154,12 +162,7 @@ void SaveInWindow(benchmark::State& state, std::size_t names, Place place) {
 }
 
 void SaveDoingNothing(benchmark::State& state, std::size_t names, Place place) {
-  DoNothingEditor opened(TrackFile(names, place));
-  for (auto _ : state)
-    SaveTrack(opened.editor);
-  if (opened.window.messages != 0)
-    state.SkipWithError("the save was refused");
-  Label(state, names, place);
+  DoingNothing(state, names, place, &SaveTrack);
 }
 
 // One pwrite of the tail that Save writes, one fsync.
