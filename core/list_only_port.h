@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "core/selectable_list.h"
 #include "port/window_port.h"

@@ -26,6 +26,8 @@ void ReadTailByte(Editor& editor) {
     s.runText.Prepend(c);
     s.runStartPos = s.bytePos;
   } else {
+    // Four bytes at most: resized and copied in place, not through assign's general path, which
+    // cost a tenth of a whole listing.
     const std::string_view last = s.runText.Last(4);
     s.runTail.resize(last.size());
     std::copy(last.begin(), last.end(), s.runTail.begin());

@@ -4,7 +4,6 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
-#include <utility>
 
 namespace quorvel::ui {
 
