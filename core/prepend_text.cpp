@@ -14,9 +14,4 @@ void PrependText::Grow() {
   start_ = buffer_.size() - size;
 }
 
-std::string_view PrependText::Last(std::size_t n) const {
-  const std::string_view all = View();
-  return all.substr(all.size() - std::min(n, all.size()));
-}
-
 }  // namespace quorvel

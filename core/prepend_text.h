@@ -26,8 +26,6 @@ class PrependText {
   std::string_view View() const { return std::string_view(buffer_).substr(start_); }
   std::string Str() const { return std::string(View()); }
   std::size_t Size() const { return buffer_.size() - start_; }
-  // The last n bytes, or all of them when there are fewer.
-  std::string_view Last(std::size_t n) const;
 
  private:
   void Grow();

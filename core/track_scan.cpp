@@ -1,6 +1,7 @@
 #include "core/track_scan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -16,6 +17,27 @@ namespace {
 const std::string kTrackFilter = "Track File (*.DAT)|*.DAT";
 constexpr int16_t kRunEndsWithoutName = 7;
 
+// A run has just ended at a byte that is not printable. Only a run that ends in the name ending
+// is a name; any other run counts towards the run ends that stop the scan.
+void EndRun(Editor& editor, std::string_view run) {
+  EditorState& s = editor.state;
+  const std::string_view tail = run.substr(run.size() - std::min(run.size(), kNameEnding.size()));
+  // Four bytes at most, copied in place: assign's general path cost a tenth of a whole listing.
+  s.runTail.resize(tail.size());
+  if (tail.size() == kNameEnding.size())
+    std::memcpy(s.runTail.data(), tail.data(), kNameEnding.size());
+  else
+    std::copy(tail.begin(), tail.end(), s.runTail.begin());
+  Increment16(s.missCount);
+  if (tail == kNameEnding) {
+    editor.window.ListInsert(run, 0);
+    Increment16(s.nameCount);
+    s.firstNamePos = s.runStartPos;
+    s.missCount = 0;
+  }
+  s.runText.Clear();
+}
+
 void ReadTailByte(Editor& editor) {
   EditorState& s = editor.state;
   if (s.fileNum == 0)
@@ -26,19 +48,7 @@ void ReadTailByte(Editor& editor) {
     s.runText.Prepend(c);
     s.runStartPos = s.bytePos;
   } else {
-    // Four bytes at most: resized and copied in place, not through assign's general path, which
-    // cost a tenth of a whole listing.
-    const std::string_view last = s.runText.Last(4);
-    s.runTail.resize(last.size());
-    std::copy(last.begin(), last.end(), s.runTail.begin());
-    Increment16(s.missCount);
-    if (std::string_view(s.runTail) == kNameEnding) {
-      editor.window.ListInsert(s.runText.View(), 0);
-      Increment16(s.nameCount);
-      s.firstNamePos = s.runStartPos;
-      s.missCount = 0;
-    }
-    s.runText.Clear();
+    EndRun(editor, s.runText.View());
   }
   if (s.bytesSeen < kTrailerLength) {
     s.trailer.insert(s.trailer.begin(), c);
@@ -48,35 +58,60 @@ void ReadTailByte(Editor& editor) {
   Increment16(s.bytesSeen);
 }
 
-// Examines the printable bytes from bytePos down that the file services hold in memory, leaving
-// the state as ReadTailByte would byte after byte. It stops where a byte needs more than adding
-// to the run: a run's end, the trailer, the separator, a read or the bytesSeen limit.
-void ReadPrintableStretch(Editor& editor) {
+// Examines, run by run, the bytes from bytePos down that the file services hold in memory,
+// leaving the state as ReadTailByte would byte after byte. A run read whole from memory goes to
+// the list from there, never copied into runText. It stops where a byte needs more: the trailer,
+// the separator, a read, the bytesSeen limit, the start of the file or the end of the scan.
+void ReadHeldRuns(Editor& editor) {
   EditorState& s = editor.state;
   if (s.bytesSeen <= kTrailerLength)
     return;
   const std::string_view held = editor.files.CachedRecordsThrough(s.fileNum, s.bytePos);
-  const std::size_t limit = std::min<std::size_t>(
-      held.size(), static_cast<std::size_t>(std::numeric_limits<int16_t>::max() - s.bytesSeen));
-  const std::size_t stretch = PrintableRunBefore(held.data() + held.size(), limit);
-  if (stretch == 0)
-    return;
-  const std::string_view bytes = held.substr(held.size() - stretch);
-  s.runText.Prepend(bytes);
-  s.byteCell.resize(1);
-  s.byteCell.front() = bytes.front();
-  s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch);
-  s.bytePos -= static_cast<int32_t>(stretch);
-  s.runStartPos = s.bytePos + 1;
+  const char* end = held.data() + held.size();  // just past the byte at bytePos
+  while (s.missCount < kRunEndsWithoutName && s.bytePos > 0) {
+    const std::size_t limit = std::min<std::size_t>(
+        static_cast<std::size_t>(end - held.data()),
+        static_cast<std::size_t>(std::numeric_limits<int16_t>::max() - s.bytesSeen));
+    const std::size_t stretch = PrintableRunBefore(end, limit);
+    const std::string_view bytes(end - stretch, stretch);
+    if (stretch == limit) {
+      // The byte that ends this run is not at hand: keep what there is for ReadTailByte.
+      if (stretch == 0)
+        return;
+      s.runText.Prepend(bytes);
+      s.byteCell.resize(1);
+      s.byteCell.front() = bytes.front();
+      s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch);
+      s.bytePos -= static_cast<int32_t>(stretch);
+      s.runStartPos = s.bytePos + 1;
+      return;
+    }
+    // The byte before the stretch is held, is not printable, and fits under the limit.
+    if (stretch > 0)
+      s.runStartPos = s.bytePos - static_cast<int32_t>(stretch) + 1;
+    std::string_view run = bytes;
+    if (s.runText.Size() > 0) {
+      s.runText.Prepend(bytes);
+      run = s.runText.View();
+    }
+    end -= stretch + 1;
+    s.byteCell.resize(1);
+    s.byteCell.front() = *end;
+    s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch + 1);
+    s.bytePos -= static_cast<int32_t>(stretch + 1);
+    EndRun(editor, run);
+  }
 }
 
 // Returns true when position 1 was examined before the scan gave up looking for more names.
 bool ScanBackwards(Editor& editor) {
   EditorState& s = editor.state;
   while (s.missCount < kRunEndsWithoutName) {
-    ReadPrintableStretch(editor);
+    ReadHeldRuns(editor);
     if (s.bytePos == 0)
       return true;
+    if (s.missCount >= kRunEndsWithoutName)
+      return false;
     ReadTailByte(editor);
     s.bytePos -= 1;
     if (s.bytePos == 0)
