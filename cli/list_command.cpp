@@ -61,7 +61,7 @@ void PrintJson(TrackSession& track, std::ostream& out) {
   const EditorState& state = track.editor().state;
   std::string line = "{\"path\":" + Dump(track.path()) +
                      ",\"outcome\":" + Dump(OutcomeText(track.opened().outcome)) + ",\"names\":[";
-  const SelectableList::Entries& names = track.port().list();
+  const SelectableList::Entries names = track.port().list();
   for (auto name = names.begin(); name != names.end(); ++name) {
     if (name != names.begin())
       line += ',';
@@ -79,6 +79,7 @@ void PrintJson(TrackSession& track, std::ostream& out) {
 int ListNames(const std::vector<std::string>& files, bool json, std::ostream& out,
               std::ostream& err) {
   int status = kSuccess;
+  std::string lines;  // one buffer for all files: its room is found once
   for (const std::string& file : files) {
     TrackSession track(file, err);
     if (!track.listed())
@@ -87,7 +88,9 @@ int ListNames(const std::vector<std::string>& files, bool json, std::ostream& ou
       PrintJson(track, out);
       continue;
     }
-    std::string lines = files.size() > 1 ? file + ":\n" : std::string();
+    lines.clear();
+    if (files.size() > 1)
+      (lines += file) += ":\n";
     for (const std::string_view name : track.port().list())
       (lines += name) += '\n';
     out << lines;

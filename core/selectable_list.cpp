@@ -5,29 +5,33 @@
 namespace quorvel {
 namespace {
 
-void Require(bool valid) {
+[[noreturn, gnu::cold, gnu::noinline]] void FailInvalidIndex() {
+  throw Failure(failure_code::kInvalidIndex);
+}
+
+inline void Require(bool valid) {
   if (!valid)
-    throw Failure(failure_code::kInvalidIndex);
+    FailInvalidIndex();
 }
 
 }  // namespace
 
 void SelectableList::Insert(std::string_view text, int16_t index) {
-  Require(index >= 0 && index <= static_cast<int>(entries_.size()));
+  Require(index >= 0 && index <= static_cast<int>(lastFirst_.size()));
   auto* kept = static_cast<char*>(texts_.allocate(text.size(), 1));
   const std::string_view entry(kept, text.copy(kept, text.size()));
   if (index == 0)
-    entries_.push_front(entry);  // a scan's every insert
+    lastFirst_.push_back(entry);  // a scan's every insert
   else
-    entries_.insert(entries_.begin() + index, entry);
+    lastFirst_.insert(lastFirst_.end() - index, entry);
   if (selected_ >= index)
     ++selected_;
 }
 
 void SelectableList::Remove(int16_t index) {
-  Require(index >= 0 && index < static_cast<int>(entries_.size()));
-  entries_.erase(entries_.begin() + index);
-  if (entries_.empty())
+  Require(index >= 0 && index < static_cast<int>(lastFirst_.size()));
+  lastFirst_.erase(lastFirst_.end() - index - 1);
+  if (lastFirst_.empty())
     texts_.release();
   if (selected_ == index)
     selected_ = -1;
@@ -36,13 +40,13 @@ void SelectableList::Remove(int16_t index) {
 }
 
 std::string_view SelectableList::Select(int16_t index) {
-  Require(index >= -1 && index < static_cast<int>(entries_.size()));
+  Require(index >= -1 && index < static_cast<int>(lastFirst_.size()));
   selected_ = index;
-  return index < 0 ? std::string_view() : entries_[static_cast<std::size_t>(index)];
+  return index < 0 ? std::string_view() : entries()[index];
 }
 
 std::string SelectableList::SelectedText() const {
-  return selected_ < 0 ? std::string() : std::string(entries_[static_cast<std::size_t>(selected_)]);
+  return selected_ < 0 ? std::string() : std::string(entries()[selected_]);
 }
 
 }  // namespace quorvel

@@ -1,28 +1,32 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory_resource>
+#include <ranges>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
 // The entries of a list box and its one selection, as the window port's list operations act on
 // them, kept in memory. A scan inserts every name at the front and a save reads every entry
-// back, so both take constant time per entry. The entries' bytes are carved from blocks of the
+// back, so both take constant time per entry: the entries are kept last first, and the front of
+// the list is the back of a vector. The entries' bytes are carved from blocks of the
 // list's own rather than taken from the heap one by one; what removed entries held comes back
 // when the list is empty again, as it is at the start of every scan. A bad index throws
 // Failure(kInvalidIndex).
 class SelectableList {
  public:
-  using Entries = std::deque<std::string_view>;
+  using Entries =
+      std::ranges::reverse_view<std::ranges::ref_view<const std::vector<std::string_view>>>;
 
   SelectableList() = default;
   SelectableList(const SelectableList&) = delete;
   SelectableList& operator=(const SelectableList&) = delete;
 
-  const Entries& entries() const { return entries_; }
+  // First entry first.
+  Entries entries() const { return Entries(lastFirst_); }
   int16_t selected() const { return selected_; }
 
   // The selection stays on its entry, as a list box keeps it.
@@ -35,7 +39,7 @@ class SelectableList {
 
  private:
   std::pmr::monotonic_buffer_resource texts_;
-  Entries entries_;  // views into texts_
+  std::vector<std::string_view> lastFirst_;  // views into texts_
   int16_t selected_ = -1;
 };
 

@@ -23,7 +23,8 @@ void EndRun(Editor& editor, std::string_view run) {
   EditorState& s = editor.state;
   const std::string_view tail = run.substr(run.size() - std::min(run.size(), kNameEnding.size()));
   // Four bytes at most, copied in place: assign's general path cost a tenth of a whole listing.
-  s.runTail.resize(tail.size());
+  if (s.runTail.size() != tail.size())
+    s.runTail.resize(tail.size());
   if (tail.size() == kNameEnding.size())
     std::memcpy(s.runTail.data(), tail.data(), kNameEnding.size());
   else

@@ -81,7 +81,7 @@ std::string FileServices::FindFile(const std::string& path) {
 
 int16_t FileServices::NextFreeHandle() const {
   for (int16_t handle = 1; handle <= kHighestHandle; ++handle) {
-    if (!open_[handle])
+    if (!IsOpen(handle))
       return handle;
   }
   throw Failure(failure_code::kTooManyFiles);
@@ -91,7 +91,7 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
                             int16_t recordLength, OpenIntent intent) {
   if (!ValidHandle(handle))
     throw Failure(failure_code::kBadFileNameOrNumber);
-  if (open_[handle])
+  if (IsOpen(handle))
     throw Failure(failure_code::kFileAlreadyOpen);
   const int flags = OpenFlags(mode, intent);
   if (mode == file_mode::kRecords && recordLength < 1) {
@@ -120,11 +120,17 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   entry.readOnly = intent.access == Access::kReadOnly;
   entry.knownSize = info.st_size;
   entry.openLength = info.st_size;
+  if (open_.size() <= static_cast<std::size_t>(handle))
+    open_.resize(static_cast<std::size_t>(handle) + 1);
   open_[handle] = std::make_unique<OpenEntry>(std::move(entry));
 }
 
+bool FileServices::IsOpen(int16_t handle) const {
+  return ValidHandle(handle) && static_cast<std::size_t>(handle) < open_.size() && open_[handle];
+}
+
 FileServices::OpenEntry& FileServices::Entry(int16_t handle) {
-  if (!ValidHandle(handle) || !open_[handle])
+  if (!IsOpen(handle))
     Fail(failure_code::kBadFileNameOrNumber);
   return *open_[handle];
 }
@@ -320,7 +326,7 @@ int64_t FileServices::ChangedEnd(int16_t handle) {
 }
 
 void FileServices::CloseFile(int16_t handle) {
-  if (!ValidHandle(handle) || !open_[handle])
+  if (!IsOpen(handle))
     return;
   hot_ = {};
   OpenEntry entry = std::move(*open_[handle]);

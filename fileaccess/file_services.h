@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fileaccess/host_io.h"
 
@@ -142,6 +142,7 @@ class FileServices {
   void ReadRecordThroughEntry(int16_t handle, int32_t record, std::string& cell);
   void AddToPendingRun(OpenEntry& entry, int64_t offset, std::string_view bytes);
   OpenEntry& Entry(int16_t handle);
+  bool IsOpen(int16_t handle) const;
   int64_t RecordOffset(const OpenEntry& entry, int32_t record) const;
   void CheckWritable(const OpenEntry& entry) const;
   void FillCache(OpenEntry& entry, int64_t offset, int64_t count);
@@ -151,8 +152,9 @@ class FileServices {
   void WritePending(OpenEntry& entry);
 
   HostIo& io_;
-  // Entries live apart, so that a FileServices made per file costs no clearing of all of them.
-  std::array<std::unique_ptr<OpenEntry>, kHighestHandle + 1> open_;
+  // Indexed by handle and only as long as the highest handle opened, so that a FileServices made
+  // per file costs neither clearing nor a walk over every handle there could be.
+  std::vector<std::unique_ptr<OpenEntry>> open_;
   HotBlock hot_;
 };
 
