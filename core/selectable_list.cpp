@@ -42,11 +42,12 @@ void SelectableList::Remove(int16_t index) {
 std::string_view SelectableList::Select(int16_t index) {
   Require(index >= -1 && index < static_cast<int>(lastFirst_.size()));
   selected_ = index;
-  return index < 0 ? std::string_view() : entries()[index];
+  return index < 0 ? std::string_view() : entries()[static_cast<std::size_t>(index)];
 }
 
 std::string SelectableList::SelectedText() const {
-  return selected_ < 0 ? std::string() : std::string(entries()[selected_]);
+  return selected_ < 0 ? std::string()
+                       : std::string(entries()[static_cast<std::size_t>(selected_)]);
 }
 
 }  // namespace quorvel

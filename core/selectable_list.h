@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory_resource>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +17,26 @@ namespace quorvel {
 // Failure(kInvalidIndex).
 class SelectableList {
  public:
-  using Entries =
-      std::ranges::reverse_view<std::ranges::ref_view<const std::vector<std::string_view>>>;
+  // The entries in list order: the kept vector, walked backwards.
+  class Entries {
+   public:
+    using const_iterator = std::vector<std::string_view>::const_reverse_iterator;
+    explicit Entries(const std::vector<std::string_view>& lastFirst) : lastFirst_(&lastFirst) {}
+    const_iterator begin() const { return lastFirst_->rbegin(); }
+    const_iterator end() const { return lastFirst_->rend(); }
+    std::size_t size() const { return lastFirst_->size(); }
+    std::string_view operator[](std::size_t index) const {
+      return begin()[static_cast<std::ptrdiff_t>(index)];
+    }
+
+   private:
+    const std::vector<std::string_view>* lastFirst_;
+  };
 
   SelectableList() = default;
   SelectableList(const SelectableList&) = delete;
   SelectableList& operator=(const SelectableList&) = delete;
 
-  // First entry first.
   Entries entries() const { return Entries(lastFirst_); }
   int16_t selected() const { return selected_; }
 
