@@ -61,7 +61,7 @@ void PrintJson(TrackSession& track, std::ostream& out) {
   const EditorState& state = track.editor().state;
   std::string line = "{\"path\":" + Dump(track.path()) +
                      ",\"outcome\":" + Dump(OutcomeText(track.opened().outcome)) + ",\"names\":[";
-  const SelectableList::Entries names = track.port().list();
+  const SelectableList::Entries& names = track.port().list();
   for (auto name = names.begin(); name != names.end(); ++name) {
     if (name != names.begin())
       line += ',';

@@ -11,7 +11,7 @@ namespace quorvel {
 // base of the front ends without windows. Questions are answered Cancel.
 class ListOnlyPort : public WindowPort {
  public:
-  SelectableList::Entries list() const { return list_.entries(); }
+  const SelectableList::Entries& list() const { return list_.entries(); }
   // A user's click on an entry.
   void Select(int16_t index) { list_.Select(index); }
 

@@ -17,21 +17,21 @@ inline void Require(bool valid) {
 }  // namespace
 
 void SelectableList::Insert(std::string_view text, int16_t index) {
-  Require(index >= 0 && index <= static_cast<int>(lastFirst_.size()));
+  Require(index >= 0 && index <= static_cast<int>(entries_.size()));
   auto* kept = static_cast<char*>(texts_.allocate(text.size(), 1));
   const std::string_view entry(kept, text.copy(kept, text.size()));
   if (index == 0)
-    lastFirst_.push_back(entry);  // a scan's every insert
+    entries_.push_front(entry);  // a scan's every insert
   else
-    lastFirst_.insert(lastFirst_.end() - index, entry);
+    entries_.insert(entries_.begin() + index, entry);
   if (selected_ >= index)
     ++selected_;
 }
 
 void SelectableList::Remove(int16_t index) {
-  Require(index >= 0 && index < static_cast<int>(lastFirst_.size()));
-  lastFirst_.erase(lastFirst_.end() - index - 1);
-  if (lastFirst_.empty())
+  Require(index >= 0 && index < static_cast<int>(entries_.size()));
+  entries_.erase(entries_.begin() + index);
+  if (entries_.empty())
     texts_.release();
   if (selected_ == index)
     selected_ = -1;
@@ -40,14 +40,13 @@ void SelectableList::Remove(int16_t index) {
 }
 
 std::string_view SelectableList::Select(int16_t index) {
-  Require(index >= -1 && index < static_cast<int>(lastFirst_.size()));
+  Require(index >= -1 && index < static_cast<int>(entries_.size()));
   selected_ = index;
-  return index < 0 ? std::string_view() : entries()[static_cast<std::size_t>(index)];
+  return index < 0 ? std::string_view() : entries_[static_cast<std::size_t>(index)];
 }
 
 std::string SelectableList::SelectedText() const {
-  return selected_ < 0 ? std::string()
-                       : std::string(entries()[static_cast<std::size_t>(selected_)]);
+  return selected_ < 0 ? std::string() : std::string(entries_[static_cast<std::size_t>(selected_)]);
 }
 
 }  // namespace quorvel
