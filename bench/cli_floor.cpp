@@ -86,12 +86,12 @@ bool List(const char* path, std::string& buffer, Listing& out) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\')
-      out += '\\';
-    out += c;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find_first_of("\"\\", from)) != std::string_view::npos;
+       from = at + 1) {
+    ((out += text.substr(from, at - from)) += '\\') += text[at];
   }
-  out += '"';
+  (out += text.substr(from)) += '"';
 }
 
 void AppendJson(std::string& out, const char* path, const Listing& listing) {

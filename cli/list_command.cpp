@@ -47,10 +47,13 @@ void AppendName(std::string_view name, std::string& line) {
     return;
   }
   line += '"';
-  for (const char c : name) {
-    if (c == '"' || c == '\\')
-      line += '\\';
-    line += c;
+  for (std::size_t from = 0;;) {
+    const std::size_t special = std::min(name.find_first_of("\"\\", from), name.size());
+    line.append(name, from, special - from);
+    if (special == name.size())
+      break;
+    (line += '\\') += name[special];
+    from = special + 1;
   }
   line += '"';
 }

@@ -43,7 +43,8 @@ TEST_F(CliTest, ListPrintsTheNamesInFileOrder) {
 
 TEST_F(CliTest, JsonReportsEveryFileWithItsOutcome) {
   const std::string track = Track(kExample);
-  const std::string other = Track("\0x.jam"s, "OTHER.DAT");
+  // Quotes and backslashes, one after another, must come out escaped.
+  const std::string other = Track("\0\"\\\"x.jam"s, "OTHER.DAT");
   const CliRun run = Cli({"list", "--json", track, other});
   EXPECT_EQ(run.status, 1) << "a file that is not a track file is reported";
   EXPECT_EQ(run.err, "QUORVEL: The file " + other + " is't a track file.\n");
@@ -58,7 +59,8 @@ TEST_F(CliTest, JsonReportsEveryFileWithItsOutcome) {
       "names": ["a.jam", "b\\c.jam"], "firstNamePos": 10, "separator": 0,
       "trailer": [1, 2, 3, 4], "length": 27})"));
   EXPECT_EQ(files[1]["outcome"], "not a track file");
-  EXPECT_EQ(files[1]["names"], nlohmann::json({"x.jam"})) << "names found before the scan gave up";
+  EXPECT_EQ(files[1]["names"], nlohmann::json({"\"\\\"x.jam"}))
+      << "names found before the scan gave up";
   EXPECT_EQ(files[1]["separator"], 'x');
 }
 
