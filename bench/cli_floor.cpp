@@ -86,12 +86,11 @@ bool List(const char* path, std::string& buffer, Listing& out) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find_first_of("\"\\", from)) != std::string_view::npos;
-       from = at + 1) {
-    ((out += text.substr(from, at - from)) += '\\') += text[at];
-  }
-  (out += text.substr(from)) += '"';
+  const auto special = [](char c) { return c == '"' || c == '\\'; };
+  auto from = text.begin();
+  for (auto at = from; (at = std::find_if(from, text.end(), special)) != text.end(); from = at + 1)
+    ((out += std::string_view(from, at)) += '\\') += *at;
+  (out += std::string_view(from, text.end())) += '"';
 }
 
 void AppendJson(std::string& out, const char* path, const Listing& listing) {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -28,53 +27,65 @@ const char* OutcomeText(OpenOutcome outcome) {
   return "not opened";
 }
 
-nlohmann::json Bytes(const std::string& bytes) {
-  nlohmann::json numbers = nlohmann::json::array();
-  for (const unsigned char byte : bytes)
-    numbers.push_back(byte);
-  return numbers;
-}
-
 std::string Dump(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // A scan lists runs of the bytes "!" to "~" only, where a quote and a backslash are all that JSON
-// escapes: writing such a name straight out spares a tree of thousands of strings per file.
-void AppendName(std::string_view name, std::string& line) {
-  if (!std::all_of(name.begin(), name.end(), [](char c) { return IsPrintable(c); })) {
-    line += Dump(name);
-    return;
-  }
+// escapes: writing such a text straight out, a stretch at a time, spares a tree of thousands of
+// strings per file. Any other text goes through the JSON library.
+void AppendText(std::string_view text, std::string& line) {
+  const std::size_t start = line.size();
   line += '"';
-  for (std::size_t from = 0;;) {
-    const std::size_t special = std::min(name.find_first_of("\"\\", from), name.size());
-    line.append(name, from, special - from);
-    if (special == name.size())
-      break;
-    (line += '\\') += name[special];
-    from = special + 1;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (!IsPrintable(c)) {
+      line.resize(start);
+      line += Dump(text);
+      return;
+    }
+    if (c == '"' || c == '\\') {
+      (line += text.substr(from, at - from)) += '\\';
+      from = at;
+    }
   }
-  line += '"';
+  (line += text.substr(from)) += '"';
+}
+
+void AppendBytes(std::string_view bytes, std::string& line) {
+  line += '[';
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0)
+      line += ',';
+    line += std::to_string(static_cast<unsigned char>(bytes[i]));
+  }
+  line += ']';
 }
 
 // One line per file, its fields in a fixed order. Paths may hold any byte; what is not UTF-8 is
 // shown as U+FFFD rather than refused.
-void PrintJson(TrackSession& track, std::ostream& out) {
+void PrintJson(TrackSession& track, std::string& line) {
   const EditorState& state = track.editor().state;
-  std::string line = "{\"path\":" + Dump(track.path()) +
-                     ",\"outcome\":" + Dump(OutcomeText(track.opened().outcome)) + ",\"names\":[";
+  line = "{\"path\":";
+  AppendText(track.path(), line);
+  line += ",\"outcome\":";
+  AppendText(OutcomeText(track.opened().outcome), line);
+  line += ",\"names\":[";
   const SelectableList::Entries& names = track.port().list();
   for (auto name = names.begin(); name != names.end(); ++name) {
     if (name != names.begin())
       line += ',';
-    AppendName(*name, line);
+    AppendText(*name, line);
   }
-  line += "],\"firstNamePos\":" + std::to_string(state.firstNamePos) +
-          ",\"separator\":" + (state.separator.empty() ? "null" : Dump(Bytes(state.separator)[0])) +
-          ",\"trailer\":" + Dump(Bytes(state.trailer)) +
-          ",\"length\":" + std::to_string(track.opened().fileLength) + "}\n";
-  out << line;
+  line += "],\"firstNamePos\":" + std::to_string(state.firstNamePos) + ",\"separator\":";
+  if (state.separator.empty())
+    line += "null";
+  else
+    line += std::to_string(static_cast<unsigned char>(state.separator.front()));
+  line += ",\"trailer\":";
+  AppendBytes(state.trailer, line);
+  line += ",\"length\":" + std::to_string(track.opened().fileLength) + "}\n";
 }
 
 }  // namespace
@@ -87,11 +98,12 @@ int ListNames(const std::vector<std::string>& files, bool json, std::ostream& ou
     TrackSession track(file, err);
     if (!track.listed())
       status = kRefused;
+    lines.clear();
     if (json) {
-      PrintJson(track, out);
+      PrintJson(track, lines);
+      out << lines;
       continue;
     }
-    lines.clear();
     if (files.size() > 1)
       (lines += file) += ":\n";
     for (const std::string_view name : track.port().list())

@@ -64,6 +64,15 @@ TEST_F(CliTest, JsonReportsEveryFileWithItsOutcome) {
   EXPECT_EQ(files[1]["separator"], 'x');
 }
 
+TEST_F(CliTest, JsonPathsAreEscapedAndWhatIsNotUtf8IsReplaced) {
+  const std::string track = Track(kExample, "q\"\\\xff.DAT");
+  const CliRun run = Cli({"list", "--json", track});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto file = nlohmann::json::parse(run.out);
+  EXPECT_EQ(file["path"], track.substr(0, track.size() - 5) + "\xEF\xBF\xBD.DAT");
+  EXPECT_EQ(file["outcome"], "ok");
+}
+
 TEST_F(CliTest, SetSavesAcceptedNamesAsSaveTrackDoes) {
   const std::string path = Track(kExample);
   const CliRun run = Cli({"set", path, "0", "abcd.jam"});
