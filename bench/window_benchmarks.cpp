@@ -182,6 +182,40 @@ void SaveFloor(benchmark::State& state, std::size_t names, Place place) {
   Label(state, names, place);
 }
 
+// The system calls Save makes and nothing else: the lookup by name, the open, the identity, the
+// exclusive lock, the length under it, one read of the bytes its checks compare, then the same
+// write and flush. What no save that checks the file before writing can do without.
+void SaveCallsOnly(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  DoNothingEditor opened(track);
+  const off_t from = LeadingSeparatorOffset(opened.editor.state);
+  const std::string tail = opened.editor.origin.tail->bytes;
+  std::string readBack(track.examined, '\0');
+  // Asked without the times, as the file services ask: a look at a file's times makes the next
+  // fsync write its inode too.
+  constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE;
+  for (auto _ : state) {
+    struct statx info {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    const bool found = statx(AT_FDCWD, track.path.c_str(), 0, kWanted, &info) == 0;
+    const int fd = OpenOrThrow(track.path, O_RDWR);
+    const bool checked = found && statx(fd, "", AT_EMPTY_PATH, kWanted, &info) == 0 &&
+                         fcntl(fd, F_OFD_SETLK, &lock) == 0 &&
+                         statx(fd, "", AT_EMPTY_PATH, kWanted, &info) == 0 &&
+                         pread(fd, readBack.data(), readBack.size(),
+                               static_cast<off_t>(info.stx_size - readBack.size())) ==
+                             static_cast<ssize_t>(readBack.size());
+    if (!checked ||
+        pwrite(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) ||
+        fsync(fd) != 0) {
+      state.SkipWithError("a call failed");
+    }
+    close(fd);
+  }
+  Label(state, names, place);
+}
+
 void RegisterAll() {
   using Benchmark = void (*)(benchmark::State&, std::size_t, Place);
   const std::pair<const char*, Benchmark> kinds[] = {
@@ -191,6 +225,7 @@ void RegisterAll() {
       {"Save/window", SaveInWindow},
       {"Save/do_nothing", SaveDoingNothing},
       {"Save/floor", SaveFloor},
+      {"Save/calls_only", SaveCallsOnly},
   };
   for (const Place place : kPlaces) {
     const char* where = place == Place::kTmpfs ? "tmpfs" : "disk";

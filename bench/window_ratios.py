@@ -3,14 +3,16 @@
 
 Open/window is the real main window, offscreen; Open/do_nothing the same command through a window
 that does nothing; Open/floor one read and one backward pass over the same bytes, then one fill of
-a shown list widget. Save/floor is one pwrite of the same tail and one fsync.
+a shown list widget. Save/floor is one pwrite of the same tail and one fsync; Save/calls_only makes
+the system calls of Save and nothing else, so it shows what Save's checks cost before any work.
 """
 import json
 import sys
 
 # (benchmark, yardstick, goal at the most names or None)
 ROWS = [("Open/window", "Open/floor", 1.3), ("Open/window", "Open/do_nothing", None),
-        ("Save/window", "Save/do_nothing", 1.3), ("Save/do_nothing", "Save/floor", None)]
+        ("Save/window", "Save/do_nothing", 1.3), ("Save/do_nothing", "Save/floor", None),
+        ("Save/calls_only", "Save/floor", None), ("Save/do_nothing", "Save/calls_only", None)]
 SAVE_GOALS = {"tmpfs": 1.5, "disk": 1.1}
 
 
@@ -38,7 +40,7 @@ def main(path):
             a, b = runs.get(f"{bench}/{names}/{place}"), runs.get(f"{yardstick}/{names}/{place}")
             if not a or not b:
                 continue
-            if bench == "Save/do_nothing":
+            if bench == "Save/do_nothing" and yardstick == "Save/floor":
                 goal = SAVE_GOALS[place]
             elif int(names) != most:
                 goal = None
