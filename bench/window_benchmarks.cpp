@@ -245,7 +245,21 @@ void RegisterAll() {
 }  // namespace
 }  // namespace quorvel::bench
 
+namespace {
+
+// The offscreen platform says so each time a fixed-size window is shown; the table is easier to
+// read without a line per window.
+QtMessageHandler qtDefaultHandler = nullptr;
+void DropOffscreenSizeHintNotice(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+  if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+    qtDefaultHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  qtDefaultHandler = qInstallMessageHandler(DropOffscreenSizeHintNotice);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
