@@ -19,7 +19,7 @@ constexpr int16_t kRunEndsWithoutName = 7;
 
 // A run has just ended at a byte that is not printable. Only a run that ends in the name ending
 // is a name; any other run counts towards the run ends that stop the scan. Inlined into the
-// scan's loop, where it runs once per name: the call alone cost more than a tenth of a listing.
+// scan's loop, where it runs once per name: the call alone cost 7% of a listing's instructions.
 [[gnu::always_inline]] inline void EndRun(Editor& editor, std::string_view run) {
   EditorState& s = editor.state;
   const std::string_view tail = run.substr(run.size() - std::min(run.size(), kNameEnding.size()));
