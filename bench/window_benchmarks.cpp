@@ -165,48 +165,37 @@ void SaveDoingNothing(benchmark::State& state, std::size_t names, Place place) {
   DoingNothing(state, names, place, &SaveTrack);
 }
 
-// One pwrite of the tail that Save writes, one fsync.
-void SaveFloor(benchmark::State& state, std::size_t names, Place place) {
-  const BenchTrack& track = TrackFile(names, place);
-  DoNothingEditor opened(track);
-  const off_t from = LeadingSeparatorOffset(opened.editor.state);
-  const std::string tail = opened.editor.origin.tail->bytes;
-  for (auto _ : state) {
-    const int fd = OpenOrThrow(track.path, O_RDWR);
-    if (pwrite(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) ||
-        fsync(fd) != 0) {
-      state.SkipWithError("write failed");
-    }
-    close(fd);
-  }
-  Label(state, names, place);
+// Asked without the times, as the file services ask: a look at a file's times makes the next
+// fsync write its inode too.
+constexpr unsigned kStatWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE;
+
+// Save's checks after the open, as system calls only: the identity, the exclusive lock, the length
+// under it and one read of the bytes the checks compare. False when one fails.
+bool CheckCalls(int fd, std::string& readBack) {
+  struct statx info {};
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  return statx(fd, "", AT_EMPTY_PATH, kStatWanted, &info) == 0 &&
+         fcntl(fd, F_OFD_SETLK, &lock) == 0 &&
+         statx(fd, "", AT_EMPTY_PATH, kStatWanted, &info) == 0 &&
+         pread(fd, readBack.data(), readBack.size(),
+               static_cast<off_t>(info.stx_size - readBack.size())) ==
+             static_cast<ssize_t>(readBack.size());
 }
 
-// The system calls Save makes and nothing else: the lookup by name, the open, the identity, the
-// exclusive lock, the length under it, one read of the bytes its checks compare, then the same
-// write and flush. What no save that checks the file before writing can do without.
-void SaveCallsOnly(benchmark::State& state, std::size_t names, Place place) {
+// One pwrite of the tail that Save writes and one fsync; with `checks`, Save's other system calls
+// before them as well, from the lookup by name on.
+void WriteTail(benchmark::State& state, std::size_t names, Place place, bool checks) {
   const BenchTrack& track = TrackFile(names, place);
   DoNothingEditor opened(track);
   const off_t from = LeadingSeparatorOffset(opened.editor.state);
   const std::string tail = opened.editor.origin.tail->bytes;
   std::string readBack(track.examined, '\0');
-  // Asked without the times, as the file services ask: a look at a file's times makes the next
-  // fsync write its inode too.
-  constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE;
   for (auto _ : state) {
     struct statx info {};
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    const bool found = statx(AT_FDCWD, track.path.c_str(), 0, kWanted, &info) == 0;
+    const bool found = !checks || statx(AT_FDCWD, track.path.c_str(), 0, kStatWanted, &info) == 0;
     const int fd = OpenOrThrow(track.path, O_RDWR);
-    const bool checked = found && statx(fd, "", AT_EMPTY_PATH, kWanted, &info) == 0 &&
-                         fcntl(fd, F_OFD_SETLK, &lock) == 0 &&
-                         statx(fd, "", AT_EMPTY_PATH, kWanted, &info) == 0 &&
-                         pread(fd, readBack.data(), readBack.size(),
-                               static_cast<off_t>(info.stx_size - readBack.size())) ==
-                             static_cast<ssize_t>(readBack.size());
-    if (!checked ||
+    if ((checks && !(found && CheckCalls(fd, readBack))) ||
         pwrite(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) ||
         fsync(fd) != 0) {
       state.SkipWithError("a call failed");
@@ -214,6 +203,15 @@ void SaveCallsOnly(benchmark::State& state, std::size_t names, Place place) {
     close(fd);
   }
   Label(state, names, place);
+}
+
+void SaveFloor(benchmark::State& state, std::size_t names, Place place) {
+  WriteTail(state, names, place, false);
+}
+
+// What no save that checks the file before writing can do without.
+void SaveCallsOnly(benchmark::State& state, std::size_t names, Place place) {
+  WriteTail(state, names, place, true);
 }
 
 void RegisterAll() {

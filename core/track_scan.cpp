@@ -60,6 +60,14 @@ void ReadTailByte(Editor& editor) {
   Increment16(s.bytesSeen);
 }
 
+// Counts `count` more bytes as examined, the last of them `last`, as ReadTailByte would one by one.
+void CountExamined(EditorState& s, std::size_t count, char last) {
+  s.byteCell.resize(1);
+  s.byteCell.front() = last;
+  s.bytesSeen = static_cast<int16_t>(s.bytesSeen + count);
+  s.bytePos -= static_cast<int32_t>(count);
+}
+
 // Examines, run by run, the bytes from bytePos down that the file services hold in memory,
 // leaving the state as ReadTailByte would byte after byte. A run read whole from memory goes to
 // the list from there, never copied into runText. It stops where a byte needs more: the trailer,
@@ -76,31 +84,24 @@ void ReadHeldRuns(Editor& editor) {
         static_cast<std::size_t>(std::numeric_limits<int16_t>::max() - s.bytesSeen));
     const std::size_t stretch = PrintableRunBefore(end, limit);
     const std::string_view bytes(end - stretch, stretch);
+    if (stretch > 0)
+      s.runStartPos = s.bytePos - static_cast<int32_t>(stretch) + 1;
     if (stretch == limit) {
       // The byte that ends this run is not at hand: keep what there is for ReadTailByte.
-      if (stretch == 0)
-        return;
-      s.runText.Prepend(bytes);
-      s.byteCell.resize(1);
-      s.byteCell.front() = bytes.front();
-      s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch);
-      s.bytePos -= static_cast<int32_t>(stretch);
-      s.runStartPos = s.bytePos + 1;
+      if (stretch > 0) {
+        s.runText.Prepend(bytes);
+        CountExamined(s, stretch, bytes.front());
+      }
       return;
     }
     // The byte before the stretch is held, is not printable, and fits under the limit.
-    if (stretch > 0)
-      s.runStartPos = s.bytePos - static_cast<int32_t>(stretch) + 1;
     std::string_view run = bytes;
     if (s.runText.Size() > 0) {
       s.runText.Prepend(bytes);
       run = s.runText.View();
     }
     end -= stretch + 1;
-    s.byteCell.resize(1);
-    s.byteCell.front() = *end;
-    s.bytesSeen = static_cast<int16_t>(s.bytesSeen + stretch + 1);
-    s.bytePos -= static_cast<int32_t>(stretch + 1);
+    CountExamined(s, stretch + 1, *end);
     EndRun(editor, run);
   }
 }
