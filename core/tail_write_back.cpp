@@ -1,6 +1,7 @@
 #include "core/tail_write_back.h"
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/byte_class.h"
@@ -9,6 +10,7 @@
 #include "core/tail_layout.h"
 #include "fileaccess/file_error_prompt.h"
 #include "fileaccess/guarded_open.h"
+#include "fileaccess/signal_hold_back.h"
 
 namespace quorvel {
 namespace {
@@ -72,8 +74,8 @@ void WriteAndFlush(Editor& editor, const std::string& tail, int64_t oldLength) {
 
 // Puts back the old bytes as far as the failed save altered them, and the old length. Writing no
 // further than that keeps a restore from failing where the save itself could not go, as at a
-// file-size limit below the file's length.
-bool Restore(Editor& editor, TailSnapshot& before) {
+// file-size limit below the file's length. Returns why it failed, if it did.
+std::optional<Failure> Restore(Editor& editor, const TailSnapshot& before) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
   try {
@@ -82,13 +84,31 @@ bool Restore(Editor& editor, TailSnapshot& before) {
     if (files.Length(handle) != before.length)
       files.SetFileLength(handle, before.length);
     files.Flush(handle);
-    return true;
+    return std::nullopt;
   } catch (const Failure& failure) {
-    before.bytesKnown = false;
-    ShowWarning(editor.window, "The file " + editor.origin.path +
-                                   " may be damaged: " + failure.what() +
-                                   ". The names weren't saved; saving again may mend it.");
-    return false;
+    return failure;
+  }
+}
+
+// What the write section ended with: nothing when the tail is on the disk.
+struct WriteFault {
+  Failure failure;
+  std::optional<Failure> restoreFailure;  // the old bytes could not all be put back
+};
+
+// Writes the tail and flushes it, or puts the old bytes back, with the signals that would end the
+// process held back throughout, so neither is ever left half done by them.
+std::optional<WriteFault> WriteOrRestore(Editor& editor, const std::string& tail,
+                                         const TailSnapshot& before) {
+  SignalHoldBack hold;
+  try {
+    WriteAndFlush(editor, tail, before.length);
+    return std::nullopt;
+  } catch (const Failure& failure) {
+    // Until a byte has reached the file, there is nothing to put back.
+    if (editor.files.ChangedEnd(editor.state.fileNum) == 0)
+      return WriteFault{failure, std::nullopt};
+    return WriteFault{failure, Restore(editor, before)};
   }
 }
 
@@ -170,8 +190,8 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
     return {SaveOutcome::kChangedElsewhere};
   }
   for (;;) {
-    try {
-      WriteAndFlush(editor, tail, before.length);
+    const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, before);
+    if (!fault) {
       TailSnapshot saved{before.identity,
                          s.bytePos,
                          before.scanStart,
@@ -181,13 +201,16 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
                          0};
       editor.origin.tail = std::move(saved);
       return {SaveOutcome::kSaved};
-    } catch (const Failure& failure) {
-      // Until a byte has reached the file, there is nothing to put back.
-      if (files.ChangedEnd(s.fileNum) > 0 && !Restore(editor, before))
-        return {SaveOutcome::kMayBeDamaged};
-      if (!ReportFailure(editor, failure))
-        return {SaveOutcome::kFailed};
     }
+    if (fault->restoreFailure) {
+      before.bytesKnown = false;
+      ShowWarning(editor.window, "The file " + editor.origin.path +
+                                     " may be damaged: " + fault->restoreFailure->what() +
+                                     ". The names weren't saved; saving again may mend it.");
+      return {SaveOutcome::kMayBeDamaged};
+    }
+    if (!ReportFailure(editor, fault->failure))
+      return {SaveOutcome::kFailed};
   }
 }
 

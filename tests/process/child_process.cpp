@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 // Where the child failed before exec, sent back through a pipe that exec closes.
-enum class Step : int { kStdio, kSignals, kLimit, kGroups, kGid, kUid, kExec };
+enum class Step : int { kStdio, kSignals, kLimit, kGroups, kGid, kUid, kTrace, kExec };
 
 const char* StepName(Step step) {
   switch (step) {
@@ -36,6 +37,8 @@ const char* StepName(Step step) {
       return "setgid";
     case Step::kUid:
       return "setuid";
+    case Step::kTrace:
+      return "PTRACE_TRACEME";
     case Step::kExec:
       return "exec";
   }
@@ -127,6 +130,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     if (setuid(kNobody) != 0)
       ReportAndExit(reportFd, Step::kUid);
   }
+  if (options.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+    ReportAndExit(reportFd, Step::kTrace);
   execve(argv[0], argv, envp);
   ReportAndExit(reportFd, Step::kExec);
 }

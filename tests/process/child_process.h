@@ -18,6 +18,8 @@ struct ChildOptions {
   std::vector<std::pair<std::string, std::string>> env;
   std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE, in bytes
   bool unprivileged = false;            // run as uid and gid 65534, without supplementary groups
+  // Traced by the test (PTRACE_TRACEME), so it stops at its exec until the test lets it go on.
+  bool traced = false;
   // A child still running then is killed, so a program that hangs fails its test.
   std::chrono::seconds deadline{60};
 };

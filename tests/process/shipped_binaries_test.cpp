@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "process/child_process.h"
+#include "process/expectations.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
 #include "support/reference_scan.h"
@@ -45,39 +46,6 @@ const std::string kExampleRenamed = kBody + "abcdefgh.jam\0b\\c.jam\0"s + kTrail
 
 ChildResult Cli(const std::vector<std::string>& args, const ChildOptions& options = {}) {
   return RunChild(kCli, args, options);
-}
-
-::testing::AssertionResult ExitedWith(const ChildResult& run, int code) {
-  if (run.exited && run.exitCode == code)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected exit " << code << ", " << Describe(run);
-}
-
-::testing::AssertionResult Contains(const std::string& text, std::string_view part) {
-  if (text.find(part) != std::string::npos)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\"" << part << "\" not in \"" << text << "\"";
-}
-
-// Equal bytes; a long mismatch is shown by where it starts rather than in full.
-::testing::AssertionResult Same(const std::string& actual, const std::string& expected) {
-  if (actual == expected)
-    return ::testing::AssertionSuccess();
-  constexpr std::size_t kShown = 120;
-  if (actual.size() <= kShown && expected.size() <= kShown) {
-    return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " instead of "
-                                         << ::testing::PrintToString(expected);
-  }
-  const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-  const std::size_t at = static_cast<std::size_t>(a - actual.begin());
-  return ::testing::AssertionFailure()
-         << actual.size() << " bytes instead of " << expected.size() << ", differing from byte "
-         << at << ": " << ::testing::PrintToString(actual.substr(at, 40)) << " instead of "
-         << ::testing::PrintToString(expected.substr(at, 40));
-}
-
-::testing::AssertionResult Holds(const std::string& path, const std::string& expected) {
-  return Same(ReadBytes(path), expected);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -394,31 +362,41 @@ TEST_F(ShippedCli, MissingFileIsNotCreated) {
 }
 
 // The window has nowhere to report a killed process, so the editor must take the file-size signal
-// as an ordinary write failure. Started with every signal at its default, it must ignore SIGXFSZ
-// itself before long.
-TEST(ShippedEditor, IgnoresTheFileSizeSignal) {
+// as an ordinary write failure, and hold back the signals that would end it half-way through
+// writing a tail, in whichever of its threads they arrive. Started with every signal at its
+// default, it must ignore SIGXFSZ and catch those before long.
+TEST(ShippedEditor, IgnoresTheFileSizeSignalAndCatchesThoseThatWouldTearASave) {
   ChildOptions options;
   TempDir runtime;  // for Qt's runtime files, which would otherwise stay behind in /tmp
   options.env = {{"QT_QPA_PLATFORM", "offscreen"},
                  {"XDG_RUNTIME_DIR", std::filesystem::path(runtime.Path("x")).parent_path()}};
   Child editor(kEditor, {}, options);
   const std::string status = "/proc/" + std::to_string(editor.pid()) + "/status";
-  const uint64_t bit = uint64_t{1} << (SIGXFSZ - 1);
+  auto bit = [](int signal) { return uint64_t{1} << (signal - 1); };
+  uint64_t caught = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2})
+    caught |= bit(signal);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool ignored = false;
-  while (!ignored && !editor.Ended() && std::chrono::steady_clock::now() < deadline) {
+  bool holds = false;
+  while (!(ignored && holds) && !editor.Ended() && std::chrono::steady_clock::now() < deadline) {
     std::ifstream in(status);
     for (std::string line; std::getline(in, line);) {
       if (line.starts_with("SigIgn:"))
-        ignored = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+        ignored = (std::stoull(line.substr(7), nullptr, 16) & bit(SIGXFSZ)) != 0;
+      if (line.starts_with("SigCgt:"))
+        holds = (std::stoull(line.substr(7), nullptr, 16) & caught) == caught;
     }
-    if (!ignored)
+    if (!(ignored && holds))
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const bool diedEarly = editor.Ended();
-  const ChildResult run = editor.Kill(SIGKILL);
+  const ChildResult run = editor.Kill(SIGTERM);
   EXPECT_FALSE(diedEarly) << Describe(run);
   EXPECT_TRUE(ignored) << "SIGXFSZ not ignored within 30 s; " << Describe(run);
+  EXPECT_TRUE(holds) << "not all of the signals that end a save are caught; " << Describe(run);
+  EXPECT_FALSE(run.exited) << "a signal outside a save still ends the editor at once";
+  EXPECT_EQ(run.signal, SIGTERM);
 }
 
 }  // namespace

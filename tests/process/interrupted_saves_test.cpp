@@ -1,0 +1,121 @@
+// Saves of the shipped quorvel-cli interrupted by signals, raced by other programs or held up by
+// the file: whatever happens, the file is the old one or the new one, and what the program says is
+// true.
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "process/child_process.h"
+#include "process/expectations.h"
+#include "process/system_call_stop.h"
+#include "support/temp_dir.h"
+#include "tools/track_generator.h"
+
+namespace quorvel::testing {
+namespace {
+
+const std::string kCli = QUORVEL_CLI_PATH;
+
+// About 26 KB of names: a tail over several pages, which a write can be stopped part-way through.
+tools::TrackSpec LargeTrack() {
+  tools::TrackSpec spec;
+  spec.bodyBytes = 4096;
+  spec.names = tools::MadeUpNames(2000, 7);
+  return spec;
+}
+
+std::string WithName(tools::TrackSpec spec, std::size_t index, const std::string& name) {
+  spec.names.at(index) = name;
+  return tools::MakeTrackBytes(spec);
+}
+
+class InterruptedSave : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+// SIGINT, SIGTERM and SIGHUP at random moments of a save that lengthens a name, from the moment it
+// begins to write: every file must end old or new, never torn, and a save that exited 0 must be on
+// the disk. A write cut short between pages is what tears a file, so the moments crowd there.
+TEST_F(InterruptedSave, SignalsAtRandomMomentsNeverTearTheFile) {
+  const tools::TrackSpec spec = LargeTrack();
+  const std::string original = tools::MakeTrackBytes(spec);
+  const std::string longer = "zzz\\" + spec.names[0];
+  const std::string saved = WithName(spec, 0, longer);
+  const std::string path = dir.Write("BIG.DAT", original);
+
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<int> microseconds(0, 150);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  constexpr int kRounds = 300;
+  int killed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const int signal = signals[round % 3];
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + strsignal(signal));
+    WriteBytes(path, original);
+    ChildOptions traced;
+    traced.traced = true;
+    Child child(kCli, {"set", path, "0", longer}, traced);
+    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
+    if (!stopped.empty())
+      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
+    Detach(child.pid());
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds(random));
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    const ChildResult run = child.Kill(signal);
+    const std::string after = ReadBytes(path);
+    if (run.exited) {
+      ASSERT_TRUE(ExitedWith(run, 0));
+      ASSERT_TRUE(Same(after, saved));
+    } else {
+      ASSERT_EQ(run.signal, signal) << Describe(run);
+      ASSERT_TRUE(after == original || after == saved) << Same(after, saved).message();
+      killed += 1;
+    }
+  }
+  RecordProperty("Killed", killed);
+}
+
+// A save that removes bytes that are not names writes the shorter tail, then cuts the file: a
+// signal that arrives as the write begins must not leave it between the two, where the trailer
+// stands twice and the file is no track file. The save finishes, then the signal ends the program.
+TEST_F(InterruptedSave, SignalAtTheWriteOfAShorterTailWaitsForTheCut) {
+  const tools::TrackSpec spec = LargeTrack();
+  const std::string rewritten = tools::MakeTrackBytes(spec);
+  std::string original = rewritten;
+  const std::size_t firstName = original.find(spec.names[0] + '\0');
+  original.insert(firstName + spec.names[0].size(), 1, '\0');  // two separators after it
+  const std::string path = dir.Write("STRAY.DAT", original);
+
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    WriteBytes(path, original);
+    ChildOptions traced;
+    traced.traced = true;
+    Child child(kCli, {"set", "--allow-rewrite", path, "0", spec.names[0]}, traced);
+    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
+    if (!stopped.empty())
+      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
+    kill(child.pid(), signal);
+    Detach(child.pid());
+    const ChildResult run = child.Wait();
+    EXPECT_FALSE(run.exited) << Describe(run);
+    EXPECT_EQ(run.signal, signal);
+    EXPECT_TRUE(Holds(path, rewritten));
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
