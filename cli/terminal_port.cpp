@@ -11,4 +11,11 @@ int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
   return ok ? message_box::kAnswerOk : message_box::kAnswerCancel;
 }
 
+// In a terminal a missing file is said to be missing, as every other command line tool says it.
+void TerminalPort::TellNoOrdinaryFile(const std::string&, bool somethingThere) {
+  ShowMessage(
+      "The file " + path_ + (somethingThere ? " is not an ordinary file." : " does not exist."),
+      message_box::kOk, std::nullopt);
+}
+
 }  // namespace quorvel::cli

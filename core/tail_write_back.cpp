@@ -20,6 +20,11 @@ void TellNotSaved(Editor& editor, const std::string& why) {
               "The file " + editor.origin.path + " " + why + " The names weren't saved.");
 }
 
+SaveResult InUse(Editor& editor) {
+  TellNotSaved(editor, "is in use by another program.");
+  return {SaveOutcome::kInUse};
+}
+
 // Shows the file error table's message for the failure, or one with the path and the host's reason.
 // Returns true when the user asked to try again.
 bool ReportFailure(Editor& editor, const Failure& failure) {
@@ -168,9 +173,15 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
                           kFalse, &report);
   if (s.fileNum == 0) {
     if (report.missing) {
+      if (files.AnythingAt(editor.origin.path)) {
+        TellNotSaved(editor, "is no longer an ordinary file.");
+        return {SaveOutcome::kFailed};
+      }
       TellNotSaved(editor, "no longer exists.");
       return {SaveOutcome::kGone};
     }
+    if (report.failure && report.failure->code() == failure_code::kLockedByOther)
+      return InUse(editor);
     // A failure whose box the user has seen is not told twice.
     if (report.failure && !report.announced)
       ReportFailure(editor, *report.failure);
@@ -182,8 +193,7 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
   } catch (const Failure& failure) {
     if (failure.code() != failure_code::kLockedByOther)
       throw;
-    TellNotSaved(editor, "is in use by another program.");
-    return {SaveOutcome::kInUse};
+    return InUse(editor);
   }
   if (!Unchanged(editor, before)) {
     TellNotSaved(editor, "was changed by another program.");

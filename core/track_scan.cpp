@@ -161,9 +161,13 @@ void EndCommand(Editor& editor) {
   editor.files.CloseFile(editor.state.fileNum);
 }
 
+std::string NotATrackText(const std::string& path) {
+  return "The file " + path + " is't a track file.";
+}
+
 OpenResult NotATrack(Editor& editor, int64_t length) {
-  editor.window.ShowMessage("The file " + editor.window.TrackPath() + " is't a track file.",
-                            message_box::kOk, std::nullopt);
+  editor.window.ShowMessage(NotATrackText(editor.window.TrackPath()), message_box::kOk,
+                            std::nullopt);
   EndCommand(editor);
   return {OpenOutcome::kNotATrack, length, {}};
 }
@@ -175,18 +179,33 @@ OpenResult Refused(Editor& editor, OpenOutcome outcome, int64_t length, const st
   return {outcome, length, reason};
 }
 
+OpenResult InUse(Editor& editor, int64_t length, const std::string& reason) {
+  return Refused(editor, OpenOutcome::kInUse, length,
+                 "The file " + editor.window.TrackPath() +
+                     " is in use by another program, so its names can't be read now.",
+                 reason);
+}
+
 // GuardedOpen gave up. A missing file, or a failure whose box the user saw, ends as the scan of a
 // file without names does; a failure nobody was told of is told now, with the host's reason.
 OpenResult NotOpened(Editor& editor, const OpenReport& report) {
   const std::string path = editor.window.TrackPath();
+  if (report.failure && report.failure->code() == failure_code::kLockedByOther)
+    return InUse(editor, 0, report.failure->what());
   if (report.failure && !report.announced) {
     const std::string reason = report.failure->what();
     return Refused(editor, OpenOutcome::kNotOpened, 0,
                    "The file " + path + " can't be opened: " + reason + ".", reason);
   }
+  if (report.missing) {
+    const bool somethingThere = editor.files.AnythingAt(path);
+    editor.window.TellNoOrdinaryFile(NotATrackText(path), somethingThere);
+    EndCommand(editor);
+    return {OpenOutcome::kNotOpened, 0,
+            somethingThere ? FailureWords(failure_code::kNotOrdinaryFile) : "No such file"};
+  }
   NotATrack(editor, 0);
-  return {OpenOutcome::kNotOpened, 0,
-          report.failure ? report.failure->what() : std::string("No such file")};
+  return {OpenOutcome::kNotOpened, 0, report.failure ? report.failure->what() : std::string()};
 }
 
 // The list holds what the scan found before it stopped; the caption names the file they are from.
@@ -267,12 +286,8 @@ OpenResult OpenTrack(Editor& editor) {
       return Abandoned(editor, failure);
     }
     const std::string path = window.TrackPath();
-    if (failure.code() == failure_code::kLockedByOther) {
-      return Refused(
-          editor, OpenOutcome::kInUse, length,
-          "The file " + path + " is in use by another program, so its names can't be read now.",
-          failure.what());
-    }
+    if (failure.code() == failure_code::kLockedByOther)
+      return InUse(editor, length, failure.what());
     return Refused(editor, OpenOutcome::kNotOpened, length,
                    "The file " + path + " can't be read: " + failure.what() + ".", failure.what());
   }

@@ -79,6 +79,12 @@ std::string FileServices::FindFile(const std::string& path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
+bool FileServices::AnythingAt(const std::string& path) {
+  struct stat info {};
+  return !path.empty() &&
+         (io_.Stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR));
+}
+
 int16_t FileServices::NextFreeHandle() const {
   for (int16_t handle = 1; handle <= kHighestHandle; ++handle) {
     if (!IsOpen(handle))
@@ -101,20 +107,29 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   OpenEntry entry;
   entry.mode = mode;
   entry.recordLength = mode == file_mode::kRecords ? recordLength : 1;
-  entry.fd = io_.Open(path.c_str(), flags | O_CLOEXEC, 0666);
+  // Without blocking: a FIFO put at the path after the lookup would wait for a writer, and
+  // another program's lease would hold the open up for the kernel's lease-break time. Regular
+  // files ignore the flag from then on.
+  entry.fd = io_.Open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (entry.fd < 0 && AddressesRecords(mode) && intent.access == Access::kReadWrite &&
       ForbidsWriting(errno)) {
     entry.writeRefusal = errno;
-    entry.fd = io_.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    entry.fd = io_.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   }
+  if (entry.fd < 0 && errno == EWOULDBLOCK)
+    throw Failure(failure_code::kLockedByOther, "another program holds a lease on it");
   if (entry.fd < 0)
     throw HostFailure(errno);
-  // One look at the open file gives its identity, and its size until something is written.
+  // One look at the open file gives its kind and identity, and its size until something is
+  // written. Only an ordinary file is ever read or written.
   struct stat info {};
-  if (io_.Fstat(entry.fd, &info) != 0) {
+  const bool looked = io_.Fstat(entry.fd, &info) == 0;
+  if (!looked || !S_ISREG(info.st_mode)) {
     const int error = errno;
     io_.Close(entry.fd);
-    throw HostFailure(error);
+    if (!looked)
+      throw HostFailure(error);
+    throw Failure(failure_code::kNotOrdinaryFile);
   }
   entry.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   entry.readOnly = intent.access == Access::kReadOnly;

@@ -56,6 +56,9 @@ class FileServices {
 
   // The file's name when an ordinary file with exactly this path exists, else "".
   std::string FindFile(const std::string& path);
+  // Whether anything at all, of any kind, is at the path: what a lookup that found no ordinary
+  // file tells apart when it says why.
+  bool AnythingAt(const std::string& path);
   int16_t NextFreeHandle() const;
   // Creates a missing file only when `intent` asks for it, in modes 1, 3, 4 and 5. Records and
   // binary mode fall back to reading only where writing is not permitted; writing through such a

@@ -14,10 +14,10 @@ int16_t FailureCodeForErrno(int error) {
     case EILSEQ:
       return kBadFileName;
     case EIO:
-      return kDeviceIo;
+      // Not the table's code for it, whose text speaks of a full disk: a failing device is not.
+      return kDeviceError;
     case ENOENT:
     case ENOTDIR:
-    case ELOOP:
       return kPathNotFound;
     case ENXIO:
     case ENODEV:
@@ -31,13 +31,15 @@ int16_t FailureCodeForErrno(int error) {
     case ENFILE:
       return kTooManyFiles;
     default:
-      // Access denied, a read-only file system, a folder where a file was expected, and anything
-      // else the file error table has no better word for.
+      // Access denied, a read-only file system, a folder where a file was expected, a loop of
+      // symbolic links, and anything else the file error table has no better word for.
       return kAccessDenied;
   }
 }
 
 Failure HostFailure(int error) {
+  if (error == EIO)
+    return Failure(failure_code::kDeviceError, FailureWords(failure_code::kDeviceError));
   return Failure(FailureCodeForErrno(error), std::strerror(error));
 }
 

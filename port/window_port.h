@@ -55,6 +55,14 @@ class WindowPort {
   virtual void SetDifferenceText(const std::string& text) = 0;
   virtual void SetSaveEnabled(bool enabled) = 0;
   virtual void SetUpdateVisible(bool visible) = 0;
+
+  // Open Track found no ordinary file at the path. The window shows `asTold`, what it has always
+  // said then; a front end that can be more exact says what is there instead (`somethingThere`:
+  // a folder, a FIFO or a device rather than nothing).
+  virtual void TellNoOrdinaryFile(const std::string& asTold, bool somethingThere) {
+    (void)somethingThere;
+    ShowMessage(asTold, message_box::kOk, std::nullopt);
+  }
 };
 
 // A message with the exclamation icon and an OK button, under the application title: how the

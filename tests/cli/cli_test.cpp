@@ -107,7 +107,7 @@ TEST_F(CliTest, EveryFileThatIsNotListedInFullSaysWhy) {
   EXPECT_EQ(run.err, "QUORVEL: The file " + partial +
                          " was read only in part: 1 name was found before more than 32767 bytes "
                          "would have to be examined.\nQUORVEL: The file " +
-                         missing + " is't a track file.\n");
+                         missing + " does not exist.\n");
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing file is never created";
 
   const CliRun json = Cli({"list", "--json", partial});

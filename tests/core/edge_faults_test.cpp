@@ -2,6 +2,7 @@
 // that could not be read back, bytes between the names, files the editor cannot or may not read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,6 +211,23 @@ TEST_F(EdgeFaultTest, AFileDeletedBeforeTheOpenIsNeverCreatedAgain) {
   EXPECT_FALSE(fs::exists(other));
 }
 
+// A FIFO put at the path between the lookup and the open would keep the scan waiting for a writer
+// for ever; it is refused at once, as the thing it is, and the list stays as it was.
+TEST_F(EdgeFaultTest, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
+  const std::string listed = MakeTrack(kExample);
+  Open(listed);
+  const std::string other = MakeTrack(kExample, "other.DAT");
+  window.messages.clear();
+  io.BeforeNextOpen([&] {
+    fs::remove(other);
+    ASSERT_EQ(mkfifo(other.c_str(), 0644), 0);
+  });
+  EXPECT_EQ(OpenResultFor(other).outcome, OpenOutcome::kNotOpened);
+  ExpectOneMessage("The file " + other + " can't be opened: it is not an ordinary file.");
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_EQ(files.NextFreeHandle(), 1);
+}
+
 TEST_F(EdgeFaultTest, AScanAsksForNoWriteAccessAndNothingCreatesAFile) {
   const std::string path = OpenAndEditExample();
   SaveTrack(editor);
@@ -236,6 +254,7 @@ struct OpenError {
   int error;
   const char* tableText;  // nullptr: the table has no box for it
   int16_t flags = 48;
+  const char* reason = nullptr;  // without a box: what the message says; nullptr: the host's words
 };
 
 class OpenErrors : public EdgeFaultTest, public ::testing::WithParamInterface<OpenError> {};
@@ -254,7 +273,8 @@ TEST_P(OpenErrors, ShowTheTableBoxOrTheHostReason) {
                                    {row.tableText, row.flags, "Errore del file"},
                                    {"The file " + path + " is't a track file.", 0, std::nullopt}}));
   } else {
-    ExpectOneMessage("The file " + path + " can't be opened: " + std::strerror(row.error) + ".");
+    ExpectOneMessage("The file " + path + " can't be opened: " +
+                     (row.reason ? row.reason : std::strerror(row.error)) + ".");
   }
   EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
   EXPECT_EQ(window.caption, listed);
@@ -264,9 +284,10 @@ TEST_P(OpenErrors, ShowTheTableBoxOrTheHostReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostErrors, OpenErrors,
-    ::testing::Values(OpenError{"IoError", EIO, "Disco pieno."},
+    ::testing::Values(OpenError{"IoError", EIO, nullptr, 48,
+                                "the device reported an input/output error"},
                       OpenError{"Vanished", ENOENT, "Il percorso non esiste."},
-                      OpenError{"LinkLoop", ELOOP, "Il percorso non esiste."},
+                      OpenError{"LinkLoop", ELOOP, nullptr},
                       OpenError{"NoDevice", ENXIO, "La periferica non è disponibile.", 53},
                       OpenError{"NoMedium", ENOMEDIUM, "La periferica non è disponibile.", 53},
                       OpenError{"NameTooLong", ENAMETOOLONG, "Nome di file non valido."},

@@ -84,7 +84,10 @@ TEST_F(WriteBackTest, NothingIsLostWhenTheFileCannotBeOpenedAgain) {
   const std::string path = OpenAndEditExample();
   io.Fail(HostCall::kOpen, 1, EIO);
   SaveTrack(editor);
-  EXPECT_EQ(window.messages, (std::vector<MessageCall>{{"Disco pieno.", 48, "Errore del file"}}));
+  EXPECT_EQ(window.messages,
+            (std::vector<MessageCall>{
+                {"The file " + path + " can't be saved: the device reported an input/output error.",
+                 48, std::nullopt}}));
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
 }
@@ -138,8 +141,13 @@ struct SaveFault {
   HostCall call;
   int nth;  // counted from the start of the save
   int error;
-  std::string message;  // empty: the message names the path and the reason
+  std::string message;           // empty: the message names the path and the reason
+  const char* reason = nullptr;  // what the message says of the error; nullptr: the host's words
 };
+
+// A failing disk is not a full one: an I/O error is told in words of its own, never as the file
+// error table's "Disco pieno.".
+constexpr const char* kIoError = "the device reported an input/output error";
 
 class SaveFaults : public WriteBackTest, public ::testing::WithParamInterface<SaveFault> {};
 
@@ -155,7 +163,8 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
   ASSERT_EQ(window.messages.size(), 1u);
   if (fault.message.empty()) {
     EXPECT_EQ(window.messages[0].text,
-              "The file " + path + " can't be saved: " + std::strerror(fault.error) + ".");
+              "The file " + path + " can't be saved: " +
+                  (fault.reason ? fault.reason : std::strerror(fault.error)) + ".");
   } else {
     EXPECT_EQ(window.messages[0].text, fault.message);
   }
@@ -174,12 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
     HostCalls, SaveFaults,
     ::testing::Values(
         SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
-        SaveFault{"LookupFails", HostCall::kStat, 1, EIO, "Disco pieno."},
+        SaveFault{"LookupFails", HostCall::kStat, 1, EIO, "", kIoError},
         SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
-        SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "Disco pieno."},
+        SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "", kIoError},
         SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
-        SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "Disco pieno."},
-        SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "Disco pieno."},
+        SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "", kIoError},
+        SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "", kIoError},
         SaveFault{"ReadOnlyFileSystem", HostCall::kOpen, 1, EROFS, ""},
         SaveFault{"TooManyOpen", HostCall::kOpen, 1, EMFILE, ""},
         SaveFault{"DeviceGone", HostCall::kOpen, 1, ENXIO, "La periferica non è disponibile."},
@@ -207,7 +216,7 @@ TEST_F(WriteBackTest, FailedRestoreSaysTheFileMayBeDamaged) {
   io.Fail(HostCall::kFsync, 1, EIO, 2);
   SaveTrack(editor);
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0].text, "The file " + path + " may be damaged: " + std::strerror(EIO) +
+  EXPECT_EQ(window.messages[0].text, "The file " + path + " may be damaged: " + kIoError +
                                          ". The names weren't saved; saving again may mend it.");
   ExpectEditsKept();
 

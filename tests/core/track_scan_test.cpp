@@ -131,10 +131,11 @@ TEST_F(TrackScanTest, ReadFailureAbandonsTheScanAndSaysWhy) {
   Open(path);
   EXPECT_TRUE(window.names().empty());
   EXPECT_EQ(window.messages,
-            (std::vector<MessageCall>{{"The file " + path +
-                                           " was read only in part: 0 names were found before "
-                                           "reading it failed: Input/output error.",
-                                       48, std::nullopt}}));
+            (std::vector<MessageCall>{
+                {"The file " + path +
+                     " was read only in part: 0 names were found before "
+                     "reading it failed: the device reported an input/output error.",
+                 48, std::nullopt}}));
   EXPECT_EQ(window.caption, path);
   EXPECT_FALSE(window.busy);
   EXPECT_EQ(files.NextFreeHandle(), 1);

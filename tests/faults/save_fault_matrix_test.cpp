@@ -400,6 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr const char* kChanged = "was changed by another program.";
 constexpr const char* kGone = "no longer exists.";
+constexpr const char* kNotAFile = "is no longer an ordinary file.";
 
 struct ForeignRow {
   const char* label;
@@ -452,7 +453,13 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::remove(path);
                      fs::create_directory(path);
                    },
-                   kGone},
+                   kNotAFile},
+        ForeignRow{"ReplacedByAFifo",
+                   [](const std::string&, const std::string& path) {
+                     fs::remove(path);
+                     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+                   },
+                   kNotAFile},
         ForeignRow{"BodyBytesTheScanRead",
                    [](const std::string&, const std::string& path) {
                      std::string bytes = ReadBytes(path);
@@ -489,6 +496,21 @@ TEST_F(SaveMatrix, AFileDeletedBetweenTheLookupAndTheOpenIsNotCreatedAgain) {
   EXPECT_FALSE(fs::exists(path_));
   ExpectToldOnceAndEditsKept(window.messages.size());
   EXPECT_EQ(window.messages.back().text, "Il percorso non esiste.");
+}
+
+// A FIFO put at the path after the lookup found the file would wait for a writer for ever, and
+// a FIFO is no track file: the save is refused at once and says why.
+TEST_F(SaveMatrix, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
+  Prepare(Growing(), dir.Path("root"));
+  io.BeforeNextOpen([&] {
+    fs::remove(path_);
+    ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
+  });
+  SaveTrack(editor);
+  EXPECT_TRUE(fs::is_fifo(path_));
+  ExpectToldOnceAndEditsKept(window.messages.size());
+  EXPECT_EQ(window.messages.back().text,
+            "The file " + path_ + " can't be saved: it is not an ordinary file.");
 }
 
 }  // namespace

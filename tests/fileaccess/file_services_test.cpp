@@ -83,7 +83,7 @@ TEST_F(FileServicesTest, FindsOnlyOrdinaryFiles) {
   EXPECT_EQ(files.FindFile(dir.Path("no/such/file")), "");
   EXPECT_EQ(files.FindFile(path + "/below"), "");
   io.Fail(HostCall::kStat, 1, EIO);
-  EXPECT_EQ(CodeOf([&] { files.FindFile(path); }), kDeviceIo);
+  EXPECT_EQ(CodeOf([&] { files.FindFile(path); }), kDeviceError) << "not the table's full disk";
 }
 
 TEST_F(FileServicesTest, ModesCreateReplaceAndRefuseAsTheyShould) {

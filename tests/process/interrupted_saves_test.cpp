@@ -2,14 +2,17 @@
 // the file: whatever happens, the file is the old one or the new one, and what the program says is
 // true.
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 #include "process/child_process.h"
 #include "process/expectations.h"
 #include "process/system_call_stop.h"
+#include "support/example_track.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
 
@@ -115,6 +119,32 @@ TEST_F(InterruptedSave, SignalAtTheWriteOfAShorterTailWaitsForTheCut) {
     EXPECT_EQ(run.signal, signal);
     EXPECT_TRUE(Holds(path, rewritten));
   }
+}
+
+// A read lease, as file servers take them, would hold a save's open up for the kernel's lease-break
+// time (45 s here) without a word: the file is in use by another program, so the save is refused
+// at once and says so.
+TEST_F(InterruptedSave, AReadLeaseOfAnotherProgramRefusesTheSaveAtOnce) {
+  const std::string path = dir.Write("EX.DAT", kExample);
+  const int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  // The lease holder hears of the break by SIGIO, which would end this test runner.
+  const auto previous = std::signal(SIGIO, SIG_IGN);
+  if (fcntl(holder, F_SETLEASE, F_RDLCK) != 0) {
+    const int error = errno;
+    close(holder);
+    std::signal(SIGIO, previous);
+    GTEST_SKIP() << "can't take a read lease here: " << std::strerror(error);
+  }
+  ChildOptions patient;
+  patient.deadline = std::chrono::seconds(20);
+  const ChildResult run = RunChild(kCli, {"set", path, "0", "abcdefgh.jam"}, patient);
+  fcntl(holder, F_SETLEASE, F_UNLCK);
+  close(holder);
+  std::signal(SIGIO, previous);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(Contains(run.err, "is in use by another program"));
+  EXPECT_TRUE(Holds(path, kExample));
 }
 
 }  // namespace
