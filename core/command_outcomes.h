@@ -41,6 +41,7 @@ enum class SaveOutcome {
   kChangedElsewhere,  // another program changed the file since it was read; nothing was written
   kFailed,            // the file could not be opened or written; it is as it was
   kMayBeDamaged,      // a write failed and so did putting the old bytes back
+  kWrittenElsewhere,  // the file was moved or deleted while being written: the path lacks the names
 };
 
 struct SaveResult {

@@ -7,6 +7,7 @@
 #include "core/byte_class.h"
 #include "core/naming_rules.h"
 #include "core/read_back_check.h"
+#include "core/save_checks.h"
 #include "core/tail_layout.h"
 #include "fileaccess/file_error_prompt.h"
 #include "fileaccess/guarded_open.h"
@@ -48,25 +49,6 @@ void WriteFromLeadingSeparator(Editor& editor, const std::string& bytes) {
     s.byteCell.assign(1, bytes.back());
 }
 
-// Whether the file still holds what the scan depended on, as this editor last left it.
-bool Unchanged(Editor& editor, const TailSnapshot& before) {
-  FileServices& files = editor.files;
-  const int16_t handle = editor.state.fileNum;
-  if (!(files.Identity(handle) == before.identity))
-    return false;
-  const int64_t from = before.scanStart - 1;
-  if (!before.bytesKnown) {
-    return files.ReadBytes(handle, from, static_cast<int64_t>(before.scanned.size())) ==
-           before.scanned;
-  }
-  if (files.Length(handle) != before.length)
-    return false;
-  const std::string current = files.ReadBytes(handle, from, before.length - from);
-  const std::string_view view(current);
-  return view.substr(0, before.scanned.size()) == before.scanned &&
-         view.substr(before.scanned.size()) == before.bytes;
-}
-
 // Writes the whole new tail and waits until it is on the disk. A longer old tail is cut, so the
 // file always ends with its trailer.
 void WriteAndFlush(Editor& editor, const std::string& tail, int64_t oldLength) {
@@ -77,10 +59,11 @@ void WriteAndFlush(Editor& editor, const std::string& tail, int64_t oldLength) {
   editor.files.Flush(editor.state.fileNum);
 }
 
-// Puts back the old bytes as far as the failed save altered them, and the old length. Writing no
+// Puts back the old bytes as far as the failed save altered them, the old length and the old
+// modification time, so that backup and sync tools see no change that never happened. Writing no
 // further than that keeps a restore from failing where the save itself could not go, as at a
 // file-size limit below the file's length. Returns why it failed, if it did.
-std::optional<Failure> Restore(Editor& editor, const TailSnapshot& before) {
+std::optional<Failure> Restore(Editor& editor, const TailSnapshot& before, const FileStamp& stamp) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
   try {
@@ -88,6 +71,11 @@ std::optional<Failure> Restore(Editor& editor, const TailSnapshot& before) {
     WriteFromLeadingSeparator(editor, before.bytes.substr(0, static_cast<std::size_t>(altered)));
     if (files.Length(handle) != before.length)
       files.SetFileLength(handle, before.length);
+    try {
+      files.SetModified(handle, stamp.modified);
+    } catch (const Failure&) {
+      // The bytes are what they were; only the time says otherwise, which harms no data.
+    }
     files.Flush(handle);
     return std::nullopt;
   } catch (const Failure& failure) {
@@ -104,7 +92,7 @@ struct WriteFault {
 // Writes the tail and flushes it, or puts the old bytes back, with the signals that would end the
 // process held back throughout, so neither is ever left half done by them.
 std::optional<WriteFault> WriteOrRestore(Editor& editor, const std::string& tail,
-                                         const TailSnapshot& before) {
+                                         const TailSnapshot& before, const FileStamp& stamp) {
   SignalHoldBack hold;
   try {
     WriteAndFlush(editor, tail, before.length);
@@ -113,7 +101,7 @@ std::optional<WriteFault> WriteOrRestore(Editor& editor, const std::string& tail
     // Until a byte has reached the file, there is nothing to put back.
     if (editor.files.ChangedEnd(editor.state.fileNum) == 0)
       return WriteFault{failure, std::nullopt};
-    return WriteFault{failure, Restore(editor, before)};
+    return WriteFault{failure, Restore(editor, before, stamp)};
   }
 }
 
@@ -195,25 +183,26 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
       throw;
     return InUse(editor);
   }
-  if (!Unchanged(editor, before)) {
+  const FileStamp stamp = files.Stamp(s.fileNum);
+  if (!Unchanged(editor, before, stamp)) {
     TellNotSaved(editor, "was changed by another program.");
     return {SaveOutcome::kChangedElsewhere};
   }
   for (;;) {
-    const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, before);
+    const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, before, stamp);
     if (!fault) {
-      TailSnapshot saved{before.identity,
-                         s.bytePos,
-                         before.scanStart,
-                         std::move(before.scanned),
-                         std::move(tail),
-                         true,
-                         0};
+      if (const std::optional<std::string> elsewhere = WhereTheNamesWent(editor)) {
+        ShowWarning(editor.window, *elsewhere);
+        return {SaveOutcome::kWrittenElsewhere};
+      }
+      TailSnapshot saved{
+          before.identity, s.bytePos, before.scanStart, std::move(before.scanned), std::move(tail),
+          std::nullopt,    0};
       editor.origin.tail = std::move(saved);
       return {SaveOutcome::kSaved};
     }
     if (fault->restoreFailure) {
-      before.bytesKnown = false;
+      RememberDamage(editor, before);
       ShowWarning(editor.window, "The file " + editor.origin.path +
                                      " may be damaged: " + fault->restoreFailure->what() +
                                      ". The names weren't saved; saving again may mend it.");

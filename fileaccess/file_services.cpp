@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 
@@ -334,6 +335,48 @@ void FileServices::Lock(int16_t handle, LockKind kind) {
     throw Failure(failure_code::kLockedByOther, std::strerror(error));
   if (!LocksUnsupported(error))
     throw HostFailure(error);
+}
+
+FileStamp FileServices::Stamp(int16_t handle) {
+  OpenEntry& entry = Entry(handle);
+  WritePending(entry);
+  struct stat info {};
+  if (io_.FstatTimes(entry.fd, &info) != 0)
+    throw HostFailure(errno);
+  entry.knownSize = info.st_size;
+  return {info.st_size, info.st_mtim, info.st_ctim};
+}
+
+void FileServices::SetModified(int16_t handle, const struct timespec& when) {
+  OpenEntry& entry = Entry(handle);
+  WritePending(entry);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, when};
+  if (io_.Futimens(entry.fd, times) != 0)
+    throw HostFailure(errno);
+}
+
+bool FileServices::StillNamedBy(int16_t handle, const std::string& path) {
+  const OpenEntry& entry = Entry(handle);
+  struct stat info {};
+  if (io_.Stat(path.c_str(), &info) != 0)
+    return errno != ENOENT && errno != ENOTDIR;
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)} ==
+         entry.identity;
+}
+
+int64_t FileServices::LinkCount(int16_t handle) {
+  struct stat info {};
+  if (io_.Fstat(Entry(handle).fd, &info) != 0)
+    throw HostFailure(errno);
+  return static_cast<int64_t>(info.st_nlink);
+}
+
+std::string FileServices::PathNow(int16_t handle) {
+  char buffer[PATH_MAX];
+  const ssize_t length = io_.PathOf(Entry(handle).fd, buffer, sizeof buffer);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
+    return {};
+  return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 int64_t FileServices::ChangedEnd(int16_t handle) {

@@ -38,6 +38,18 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// A file's length and times, as a save compares them before it writes again.
+struct FileStamp {
+  int64_t length = 0;
+  struct timespec modified {};
+  struct timespec changed {};
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.length == b.length && a.modified.tv_sec == b.modified.tv_sec &&
+           a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec &&
+           a.changed.tv_nsec == b.changed.tv_nsec;
+  }
+};
+
 // Files opened under small handle numbers, read and written in records at 1-based numbers.
 // Every failure throws Failure with a code from FailureCodeForErrno or one of port/failure.h.
 //
@@ -106,6 +118,18 @@ class FileServices {
   // host again: the commands work on the file as it is under their lock, and another program may
   // have changed it between the open and the lock.
   void Lock(int16_t handle, LockKind kind);
+  // The file's length and times. Asked for only where a save needs them: once a program has read
+  // a file's times, the kernel stamps each later write afresh.
+  FileStamp Stamp(int16_t handle);
+  // Puts the modification time back, leaving the access time as it is.
+  void SetModified(int16_t handle, const struct timespec& when);
+  // Whether `path` still names the open file. Where the lookup itself fails, other than for a
+  // missing path, it can't tell and says yes.
+  bool StillNamedBy(int16_t handle, const std::string& path);
+  // How many names the open file has; 0 once it was deleted.
+  int64_t LinkCount(int16_t handle);
+  // The path the open file has now, or "" where the host can't tell.
+  std::string PathNow(int16_t handle);
   // The offset just past the last byte that a write or a change of length has altered since the
   // file was opened; 0 while nothing has. A change of length counts as altering every byte up to
   // the longer of the two lengths.

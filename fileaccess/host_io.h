@@ -7,7 +7,7 @@ namespace quorvel {
 
 // The host calls the file services make, behind one seam so that tests can make any of them fail.
 // Each returns what the POSIX call returns and sets errno the same way. Stat and Fstat fill
-// st_mode, st_dev, st_ino and st_size only.
+// st_mode, st_dev, st_ino, st_size and st_nlink only; FstatTimes adds st_mtim and st_ctim.
 class HostIo {
  public:
   virtual ~HostIo() = default;
@@ -21,6 +21,10 @@ class HostIo {
   virtual int Close(int fd) = 0;
   // An open file description lock (F_RDLCK or F_WRLCK) over the whole file, without waiting.
   virtual int Lock(int fd, short type) = 0;
+  virtual int FstatTimes(int fd, struct stat* info) = 0;
+  virtual int Futimens(int fd, const struct timespec times[2]) = 0;
+  // The path the open file has now, as readlink(2) gives it: its length, or -1.
+  virtual ssize_t PathOf(int fd, char* buffer, size_t size) = 0;
 };
 
 class PosixHostIo : public HostIo {
@@ -34,6 +38,9 @@ class PosixHostIo : public HostIo {
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Lock(int fd, short type) override;
+  int FstatTimes(int fd, struct stat* info) override;
+  int Futimens(int fd, const struct timespec times[2]) override;
+  ssize_t PathOf(int fd, char* buffer, size_t size) override;
 };
 
 }  // namespace quorvel

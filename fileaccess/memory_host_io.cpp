@@ -11,14 +11,6 @@ namespace {
 
 constexpr int kFirstFd = 3;
 
-void Describe(uint64_t inode, const std::string& bytes, struct stat* info) {
-  *info = {};
-  info->st_mode = S_IFREG | 0644;
-  info->st_dev = 1;
-  info->st_ino = inode;
-  info->st_size = static_cast<off_t>(bytes.size());
-}
-
 int Fail(int error) {
   errno = error;
   return -1;
@@ -41,6 +33,22 @@ std::shared_ptr<MemoryHostIo::Inode> MemoryHostIo::NewInode(std::string bytes) {
   inode->number = ++lastInode_;
   inode->bytes = std::move(bytes);
   return inode;
+}
+
+void MemoryHostIo::Describe(const Inode& inode, struct stat* info) const {
+  *info = {};
+  info->st_mode = S_IFREG | 0644;
+  info->st_dev = 1;
+  info->st_ino = inode.number;
+  info->st_size = static_cast<off_t>(inode.bytes.size());
+  info->st_nlink = file_.get() == &inode ? 1 : 0;
+  info->st_mtim = inode.modified;
+  info->st_ctim = inode.changed;
+}
+
+void MemoryHostIo::Touch(Inode& inode) {
+  clock_ += 1;
+  inode.modified = inode.changed = {0, static_cast<long>(clock_)};
 }
 
 MemoryHostIo::Descriptor* MemoryHostIo::Find(int fd) {
@@ -74,7 +82,8 @@ int MemoryHostIo::Open(const char* path, int flags, mode_t) {
 int MemoryHostIo::Stat(const char* path, struct stat* info) {
   if (path_ != path || !file_)
     return Fail(ENOENT);
-  Describe(file_->number, file_->bytes, info);
+  Describe(*file_, info);
+  info->st_mtim = info->st_ctim = {};
   return 0;
 }
 
@@ -82,7 +91,8 @@ int MemoryHostIo::Fstat(int fd, struct stat* info) {
   const Descriptor* descriptor = Find(fd);
   if (!descriptor)
     return -1;
-  Describe(descriptor->inode->number, descriptor->inode->bytes, info);
+  Describe(*descriptor->inode, info);
+  info->st_mtim = info->st_ctim = {};
   return 0;
 }
 
@@ -114,6 +124,7 @@ ssize_t MemoryHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t off
   if (bytes.size() < start + count)
     bytes.resize(start + count, '\0');
   std::memcpy(bytes.data() + start, buffer, count);
+  Touch(*descriptor->inode);
   return static_cast<ssize_t>(count);
 }
 
@@ -124,6 +135,7 @@ int MemoryHostIo::Ftruncate(int fd, off_t length) {
   if (!descriptor->writable || length < 0)
     return Fail(EINVAL);
   descriptor->inode->bytes.resize(static_cast<size_t>(length), '\0');
+  Touch(*descriptor->inode);
   return 0;
 }
 
@@ -141,6 +153,38 @@ int MemoryHostIo::Lock(int fd, short type) {
     return -1;
   const bool allowed = type == F_WRLCK ? descriptor->writable : descriptor->readable;
   return allowed ? 0 : Fail(EBADF);
+}
+
+int MemoryHostIo::FstatTimes(int fd, struct stat* info) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  Describe(*descriptor->inode, info);
+  return 0;
+}
+
+int MemoryHostIo::Futimens(int fd, const struct timespec times[2]) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  if (!descriptor->writable)
+    return Fail(EBADF);
+  Inode& inode = *descriptor->inode;
+  clock_ += 1;
+  inode.changed = {0, static_cast<long>(clock_)};
+  if (times[1].tv_nsec != UTIME_OMIT)
+    inode.modified = times[1];
+  return 0;
+}
+
+ssize_t MemoryHostIo::PathOf(int fd, char* buffer, size_t size) {
+  const Descriptor* descriptor = Find(fd);
+  if (!descriptor)
+    return -1;
+  const std::string path = descriptor->inode == file_ ? path_ : path_ + " (deleted)";
+  const size_t length = std::min(size, path.size());
+  std::memcpy(buffer, path.data(), length);
+  return static_cast<ssize_t>(length);
 }
 
 }  // namespace quorvel

@@ -35,11 +35,17 @@ class MemoryHostIo : public HostIo {
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Lock(int fd, short type) override;
+  int FstatTimes(int fd, struct stat* info) override;
+  int Futimens(int fd, const struct timespec times[2]) override;
+  ssize_t PathOf(int fd, char* buffer, size_t size) override;
 
  private:
+  // Times are counted, not read from a clock: each change is one tick later than the last.
   struct Inode {
     uint64_t number = 0;
     std::string bytes;
+    struct timespec modified {};
+    struct timespec changed {};
   };
   struct Descriptor {
     std::shared_ptr<Inode> inode;
@@ -48,11 +54,15 @@ class MemoryHostIo : public HostIo {
   };
 
   std::shared_ptr<Inode> NewInode(std::string bytes);
+  void Describe(const Inode& inode, struct stat* info) const;
+  // A write or a change of length: both times move on.
+  void Touch(Inode& inode);
   // The open descriptor, or null with errno set.
   Descriptor* Find(int fd);
 
   // Before file_, which the constructor numbers from it.
   uint64_t lastInode_ = 0;
+  int64_t clock_ = 0;
   std::string path_;
   std::shared_ptr<Inode> file_;
   std::map<int, Descriptor> open_;

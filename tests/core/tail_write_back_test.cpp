@@ -172,6 +172,9 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
   struct stat after {};
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+              after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+      << "backup and sync tools would see a change that never happened";
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"track.DAT"}));
 
   SaveTrack(editor);
@@ -224,6 +227,33 @@ TEST_F(WriteBackTest, FailedRestoreSaysTheFileMayBeDamaged) {
   SaveTrack(editor);
   EXPECT_EQ(ReadBytes(path), kSaved);
   ExpectSaved();
+}
+
+// After a save left the file damaged, another program writes a track of its own into the same
+// file: the next save must see the change and keep its hands off, as it would for any other.
+TEST_F(WriteBackTest, AfterADamagedSaveAnotherProgramsWriteIsNeverOverwritten) {
+  const std::string path = OpenAndEditExample();
+  io.Fail(HostCall::kFsync, 1, EIO, 2);
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kMayBeDamaged);
+  struct Row {
+    const char* label;
+    std::string theirs;
+  };
+  const std::string left = ReadBytes(path);
+  for (const Row& row : {Row{"another track", kBody + "zz.jam\0q.jam\0"s + kTrailer},
+                         Row{"the same bytes again", left}}) {
+    SCOPED_TRACE(row.label);
+    WriteBytes(path, row.theirs);  // in place: the same inode, new times
+    window.messages.clear();
+    EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kChangedElsewhere);
+    EXPECT_EQ(window.messages,
+              (std::vector<MessageCall>{{"The file " + path +
+                                             " was changed by another program. The names weren't "
+                                             "saved.",
+                                         48, std::nullopt}}));
+    EXPECT_EQ(ReadBytes(path), row.theirs);
+    ExpectEditsKept();
+  }
 }
 
 TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {

@@ -136,8 +136,10 @@ class SaveMatrix : public EditorTest {
       case Outcome::kRefused:
         EXPECT_EQ(bytes, scenario_.Original()) << "a failed save must leave the file as it was";
         ExpectToldOnceAndEditsKept(told);
-        EXPECT_EQ(window.messages.back().text.find("may be damaged"), std::string::npos)
-            << "a file left as it was is not called damaged";
+        if (told > 0) {
+          EXPECT_EQ(window.messages.back().text.find("may be damaged"), std::string::npos)
+              << "a file left as it was is not called damaged";
+        }
         break;
       case Outcome::kDamageReported:
         ExpectToldOnceAndEditsKept(told);
@@ -251,9 +253,12 @@ TEST_P(HostCallFailure, AtEveryCallOfThatKind) {
     SCOPED_TRACE("call " + std::to_string(nth) + " of " + std::to_string(calls));
     Prepare(scenario, dir.Path("run" + std::to_string(nth)));
     io.Fail(row.call, nth, EIO);
-    // Once the data is on the disk, a failing close(2) can lose nothing.
-    SaveAndCheck(row.call == HostCall::kClose ? Outcome::kSaved : Outcome::kRefused);
-    if (row.call != HostCall::kClose)
+    // Once the data is on the disk, a failing close(2) can lose nothing, and a lookup of the path
+    // that fails can't show that the file was moved meanwhile.
+    const bool onTheDisk =
+        row.call == HostCall::kClose || (row.call == HostCall::kStat && nth == calls);
+    SaveAndCheck(onTheDisk ? Outcome::kSaved : Outcome::kRefused);
+    if (!onTheDisk)
       SaveAndCheck(Outcome::kSaved);
   }
 }
@@ -262,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, HostCallFailure,
                          ::testing::Values(CallRow{"Open", false, HostCall::kOpen},
                                            CallRow{"Stat", false, HostCall::kStat},
                                            CallRow{"Fstat", false, HostCall::kFstat},
+                                           CallRow{"Stamp", false, HostCall::kFstatTimes},
                                            CallRow{"Read", false, HostCall::kPread},
                                            CallRow{"Write", false, HostCall::kPwrite},
                                            CallRow{"Flush", false, HostCall::kFsync},

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -29,6 +30,8 @@ namespace quorvel::testing {
 namespace {
 
 const std::string kCli = QUORVEL_CLI_PATH;
+
+using namespace std::string_literals;
 
 // About 26 KB of names: a tail over several pages, which a write can be stopped part-way through.
 tools::TrackSpec LargeTrack() {
@@ -118,6 +121,47 @@ TEST_F(InterruptedSave, SignalAtTheWriteOfAShorterTailWaitsForTheCut) {
     EXPECT_FALSE(run.exited) << Describe(run);
     EXPECT_EQ(run.signal, signal);
     EXPECT_TRUE(Holds(path, rewritten));
+  }
+}
+
+// The file moved away, with a copy of the old one put in its place, or deleted, while the names
+// are written: the program must not say they were saved at the path the user gave, and must say
+// where they went.
+TEST_F(InterruptedSave, AFileMovedOrDeletedDuringTheWriteIsNotCalledSaved) {
+  const std::string path = dir.Path("T.DAT");
+  const std::string moved = dir.Path("T.bak");
+  struct Row {
+    const char* label;
+    bool keepsIt;
+    std::string told;
+  };
+  for (const Row& row : {Row{"moved", true, "was moved to " + moved},
+                         Row{"deleted", false, "was deleted while the names were written"}}) {
+    SCOPED_TRACE(row.label);
+    WriteBytes(path, kExample);
+    ChildOptions traced;
+    traced.traced = true;
+    Child child(kCli, {"set", path, "0", "abcdefgh.jam"}, traced);
+    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
+    if (!stopped.empty())
+      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
+    if (row.keepsIt) {
+      ASSERT_EQ(std::rename(path.c_str(), moved.c_str()), 0);
+      WriteBytes(path, kExample);
+    } else {
+      ASSERT_EQ(std::remove(path.c_str()), 0);
+    }
+    Detach(child.pid());
+    const ChildResult run = child.Wait();
+    EXPECT_TRUE(ExitedWith(run, 1));
+    EXPECT_TRUE(Contains(run.err, row.told));
+    if (row.keepsIt) {
+      EXPECT_TRUE(Holds(moved, kExampleRenamed)) << "the names went with the moved file";
+      EXPECT_TRUE(Holds(path, kExample)) << "the copy put in its place was not touched";
+      std::remove(moved.c_str());
+    } else {
+      EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << "nothing was created again";
+    }
   }
 }
 

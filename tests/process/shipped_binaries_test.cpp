@@ -41,9 +41,6 @@ using namespace std::string_literals;
 const std::string kCli = QUORVEL_CLI_PATH;
 const std::string kEditor = QUORVEL_EDITOR_PATH;
 
-// The example with its first name lengthened to abcdefgh.jam, as a save writes it.
-const std::string kExampleRenamed = kBody + "abcdefgh.jam\0b\\c.jam\0"s + kTrailer;
-
 ChildResult Cli(const std::vector<std::string>& args, const ChildOptions& options = {}) {
   return RunChild(kCli, args, options);
 }

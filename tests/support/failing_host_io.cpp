@@ -77,5 +77,14 @@ int FailingHostIo::Close(int fd) {
 int FailingHostIo::Lock(int fd, short type) {
   return Fails(HostCall::kLock) ? -1 : host_.Lock(fd, type);
 }
+int FailingHostIo::FstatTimes(int fd, struct stat* info) {
+  return Fails(HostCall::kFstatTimes) ? -1 : host_.FstatTimes(fd, info);
+}
+int FailingHostIo::Futimens(int fd, const struct timespec times[2]) {
+  return Fails(HostCall::kFutimens) ? -1 : host_.Futimens(fd, times);
+}
+ssize_t FailingHostIo::PathOf(int fd, char* buffer, size_t size) {
+  return Fails(HostCall::kPathOf) ? -1 : host_.PathOf(fd, buffer, size);
+}
 
 }  // namespace quorvel::testing

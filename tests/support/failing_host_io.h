@@ -19,6 +19,9 @@ enum class HostCall {
   kFsync,
   kClose,
   kLock,
+  kFstatTimes,
+  kFutimens,
+  kPathOf,
   kCount
 };
 
@@ -54,6 +57,9 @@ class FailingHostIo : public HostIo {
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Lock(int fd, short type) override;
+  int FstatTimes(int fd, struct stat* info) override;
+  int Futimens(int fd, const struct timespec times[2]) override;
+  ssize_t PathOf(int fd, char* buffer, size_t size) override;
 
  private:
   struct Plan {
