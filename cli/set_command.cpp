@@ -13,6 +13,17 @@ bool ParseIndex(const std::string& text, int& index) {
   return error == std::errc() && end == text.data() + text.size() && index >= 0;
 }
 
+// Nothing of this run outlives it, so the names the file held are put where the user can take
+// them back from.
+void TellWhatItHeld(const std::string& file, const std::vector<std::string>& names,
+                    std::ostream& err) {
+  err << "quorvel-cli: before this save " << file
+      << " held these names, by index; put it back from a copy if you have one, or write them "
+         "back with set once it reads as a track file again:\n";
+  for (std::size_t i = 0; i < names.size(); ++i)
+    err << i << ' ' << names[i] << '\n';
+}
+
 }  // namespace
 
 int SetNames(const std::string& file, const std::vector<std::string>& edits, bool allowRewrite,
@@ -31,6 +42,7 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
   if (!track.listed())
     return kRefused;
   TerminalPort& port = track.port();
+  const std::vector<std::string> held(port.list().begin(), port.list().end());
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     if (indexes[i] >= static_cast<int>(port.list().size())) {
       err << "The file " << file << " has no name at index " << indexes[i] << ".\n";
@@ -43,8 +55,9 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
       return kRefused;
   }
   if (!port.saveEnabled()) {
-    err << "The names would be " << -track.editor().state.lengthDelta
-        << " characters shorter, so the file can't be saved.\n";
+    const int shorter = -track.editor().state.lengthDelta;
+    err << "The names would be " << shorter << (shorter == 1 ? " character" : " characters")
+        << " shorter, so the file can't be saved.\n";
     return kRefused;
   }
   if (allowRewrite)
@@ -52,6 +65,8 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
   const SaveResult saved = SaveTrack(track.editor());
   if (saved.refusal == SaveRefusal::kRewriteDeclined)
     err << "quorvel-cli: answered Cancel; pass --allow-rewrite to save all the same.\n";
+  if (saved.outcome == SaveOutcome::kMayBeDamaged)
+    TellWhatItHeld(file, held, err);
   return saved.outcome == SaveOutcome::kSaved ? kSuccess : kRefused;
 }
 

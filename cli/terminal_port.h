@@ -24,6 +24,7 @@ class TerminalPort : public ListOnlyPort {
   std::string NameFieldText() override { return nameField_; }
   void SetNameFieldText(const std::string& text) override { nameField_ = text; }
   void SetSaveEnabled(bool enabled) override { saveEnabled_ = enabled; }
+  bool KeepsEdits() const override { return false; }
   void TellNoOrdinaryFile(const std::string& asTold, bool somethingThere) override;
 
  private:

@@ -203,9 +203,10 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
     }
     if (fault->restoreFailure) {
       RememberDamage(editor, before);
-      ShowWarning(editor.window, "The file " + editor.origin.path +
-                                     " may be damaged: " + fault->restoreFailure->what() +
-                                     ". The names weren't saved; saving again may mend it.");
+      ShowWarning(editor.window,
+                  "The file " + editor.origin.path + " may be damaged: " +
+                      fault->restoreFailure->what() + ". The names weren't saved" +
+                      (editor.window.KeepsEdits() ? "; saving again may mend it." : "."));
       return {SaveOutcome::kMayBeDamaged};
     }
     if (!ReportFailure(editor, fault->failure))

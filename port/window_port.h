@@ -56,6 +56,10 @@ class WindowPort {
   virtual void SetSaveEnabled(bool enabled) = 0;
   virtual void SetUpdateVisible(bool visible) = 0;
 
+  // Whether the edits stay in front of the user after a command ends, so that saving again is
+  // something the user can do. A front end that ends with each command keeps none.
+  virtual bool KeepsEdits() const { return true; }
+
   // Open Track found no ordinary file at the path. The window shows `asTold`, what it has always
   // said then; a front end that can be more exact says what is there instead (`somethingThere`:
   // a folder, a FIFO or a device rather than nothing).

@@ -86,6 +86,7 @@ TEST_F(CliTest, SetWritesNothingUnlessEveryEditIsAcceptedAndTheNamesAreNotShorte
       {{"0", "abcd.jam", "1", "a b.jam"}, "QUORVEL: The string a b.jam is wrong.\n"},
       {{"0", "abcd.jam", "1", "b.jam", "0", "a.jam"},
        "The names would be 2 characters shorter, so the file can't be saved.\n"},
+      {{"1", "bc.jam"}, "The names would be 1 character shorter, so the file can't be saved.\n"},
       {{"2", "abcd.jam"}, "The file " + path + " has no name at index 2.\n"},
   };
   for (const auto& [edits, message] : refusals) {

@@ -165,6 +165,31 @@ TEST_F(InterruptedSave, AFileMovedOrDeletedDuringTheWriteIsNotCalledSaved) {
   }
 }
 
+// Both the save's flush and the restore's fail: the file may be damaged, and quorvel-cli, which
+// keeps nothing once it ends, can't offer to save again. It gives the names the file held instead.
+TEST_F(InterruptedSave, ADamagedSaveInATerminalGivesTheNamesTheFileHeld) {
+  const std::string path = dir.Write("EX.DAT", kExample);
+  ChildOptions traced;
+  traced.traced = true;
+  Child child(kCli, {"set", path, "0", "abcdefgh.jam"}, traced);
+  std::string why = StartTracing(child.pid());
+  for (int flush = 0; flush < 2 && why.empty(); ++flush) {
+    why = StopAtNextSystemCall(child.pid(), SYS_fsync);
+    if (why.empty())
+      why = FailStoppedSystemCall(child.pid(), EIO);
+  }
+  if (!why.empty())
+    GTEST_SKIP() << "can't make quorvel-cli's flushes fail: " << why;
+  Detach(child.pid());
+  const ChildResult run = child.Wait();
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(Contains(run.err, "QUORVEL: The file " + path +
+                                    " may be damaged: the device reported an input/output error. "
+                                    "The names weren't saved.\n"));
+  EXPECT_FALSE(Contains(run.err, "saving again")) << "nothing is kept to save again";
+  EXPECT_TRUE(Contains(run.err, "\n0 a.jam\n1 b\\c.jam\n"));
+}
+
 // A read lease, as file servers take them, would hold a save's open up for the kernel's lease-break
 // time (45 s here) without a word: the file is in use by another program, so the save is refused
 // at once and says so.
