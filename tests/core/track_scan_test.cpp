@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -139,6 +140,19 @@ TEST_F(TrackScanTest, ReadFailureAbandonsTheScanAndSaysWhy) {
   EXPECT_EQ(window.caption, path);
   EXPECT_FALSE(window.busy);
   EXPECT_EQ(files.NextFreeHandle(), 1);
+}
+
+// Cut short by another program between the open and the read, the file gives out before the scan
+// does; the user is told so in words, never by a bare failure number.
+TEST_F(TrackScanTest, AFileCutShortWhileOpenIsToldInWords) {
+  const std::string path = MakeTrack(kExample);
+  io.Before(HostCall::kPread, 1, [&] { truncate(path.c_str(), 3); });
+  Open(path);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text,
+            "The file " + path +
+                " was read only in part: 0 names were found before reading it failed: the file "
+                "ended sooner than it did when it was opened.");
 }
 
 TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
