@@ -19,8 +19,9 @@ enum class OpenOutcome {
 
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::kCancelled;
-  int64_t fileLength = 0;  // as found at the open, when the file was opened
-  std::string reason;      // why the file was not opened or the scan stopped
+  int64_t fileLength = 0;     // as found at the open, when the file was opened
+  std::string reason;         // why the file was not opened or the scan stopped
+  bool listReplaced = false;  // the list was emptied for this file's names
 };
 
 // What keeps Save from writing at all, found before anything is touched.

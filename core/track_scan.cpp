@@ -234,12 +234,14 @@ bool ScanFromEnd(Editor& editor) {
   return ScanBackwards(editor);
 }
 
-OpenResult OpenTrack(Editor& editor) {
+namespace {
+
+// Open Track; `listEmptied` tells whether the list was emptied for the new file's names.
+OpenResult Open(Editor& editor, bool& listEmptied) {
   EditorState& s = editor.state;
   WindowPort& window = editor.window;
   s.fileNum = 0;
   s.missCount = 0;
-  bool listEmptied = false;
   int64_t length = 0;
   try {
     window.AskTrackFile(kTrackFilter);
@@ -291,6 +293,15 @@ OpenResult OpenTrack(Editor& editor) {
     return Refused(editor, OpenOutcome::kNotOpened, length,
                    "The file " + path + " can't be read: " + failure.what() + ".", failure.what());
   }
+}
+
+}  // namespace
+
+OpenResult OpenTrack(Editor& editor) {
+  bool listEmptied = false;
+  OpenResult result = Open(editor, listEmptied);
+  result.listReplaced = listEmptied;
+  return result;
 }
 
 }  // namespace quorvel

@@ -1,6 +1,9 @@
 #include "ui/form1.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,7 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <utility>
 
@@ -51,6 +58,17 @@ QString LiteralTitle(const QString& text) {
   return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
+// The one local file that a drag carries, or nothing: several files, a folder, a remote URL or
+// text are not for this window.
+std::optional<QString> DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1)
+    return std::nullopt;
+  const QUrl url = data->urls().constFirst();
+  if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir())
+    return std::nullopt;
+  return url.toLocalFile();
+}
+
 void Place(QWidget* widget, const char* name, const QRect& geometry) {
   widget->setObjectName(QString::fromLatin1(name));
   widget->setGeometry(geometry);
@@ -69,6 +87,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   BuildControls(client);
   BuildMenus();
   SetTabOrder();
+  AddStandardKeys();
+  setAcceptDrops(true);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   move(Px(960), Px(1260));
   nameField_->setFocus();
@@ -89,6 +109,7 @@ void Form1::BuildControls(QWidget* client) {
   nameField_->setMaxLength(kNameFieldTypingLimit);
   nameField_->setFont(DialogFont(9.75, true));
   nameField_->setAccessibleName(tr("Jam name"));
+  nameField_->setAcceptDrops(false);  // a drop anywhere on the window means a file to open
   // The typing limit binds the user only: a longer text from the list may be shortened, never
   // lengthened again by typing.
   connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -106,6 +127,7 @@ void Form1::BuildControls(QWidget* client) {
   buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
   difference_->setPalette(buttonFace);
   difference_->setAccessibleName(tr("String Difference"));
+  difference_->setAcceptDrops(false);
 
   differenceLabel_ = new QLabel(tr("String Difference"), client);
   Place(differenceLabel_, "label1", TwipsRect(4560, 3720, 1695, 375));
@@ -117,7 +139,7 @@ void Form1::BuildControls(QWidget* client) {
   Place(update_, "AggButton", TwipsRect(5160, 4440, 1695, 495));
   update_->setAutoDefault(false);
   update_->setVisible(false);
-  connect(update_, &QPushButton::clicked, this, [this] { Run(&UpdateName); });
+  connect(update_, &QPushButton::clicked, this, &Form1::Update);
 
   title_ = new QLabel(QStringLiteral("Ostrel Quorvel Editor V 1.1"), client);
   Place(title_, "Label2", TwipsRect(4305, 2400, 3405, 300));
@@ -142,11 +164,11 @@ void Form1::BuildMenus() {
   file->setObjectName(QStringLiteral("mnuFile"));
   QAction* open = file->addAction(tr("&Open Track"));
   open->setObjectName(QStringLiteral("mnuOpen"));
-  connect(open, &QAction::triggered, this, [this] { Run(&OpenTrack); });
+  connect(open, &QAction::triggered, this, [this] { Open(std::nullopt); });
   save_ = file->addAction(tr("&Save Track"));
   save_->setObjectName(QStringLiteral("mnuSave"));
   save_->setEnabled(false);
-  connect(save_, &QAction::triggered, this, [this] { Run(&SaveTrack); });
+  connect(save_, &QAction::triggered, this, &Form1::Save);
   QAction* end = file->addAction(tr("&End"));
   end->setObjectName(QStringLiteral("mnuEnd"));
   connect(end, &QAction::triggered, this, &QWidget::close);
@@ -165,6 +187,85 @@ void Form1::SetTabOrder() {
   setTabOrder(list_, update_);
   setTabOrder(update_, picture_);
   setTabOrder(picture_, difference_);
+}
+
+// The keys every desktop program answers to. They are the window's own, not the menu items', so
+// the menus keep their look, and none acts while a dialog or box is open.
+void Form1::AddStandardKeys() {
+  const auto add = [this](QKeyCombination keys, auto action) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, action);
+  };
+  add(Qt::CTRL | Qt::Key_O, [this] { Open(std::nullopt); });
+  add(Qt::CTRL | Qt::Key_S, [this] { save_->trigger(); });  // nothing while Save is disabled
+  add(Qt::CTRL | Qt::Key_Q, [this] { close(); });
+}
+
+void Form1::OpenPath(const QString& path) {
+  Open(QFileInfo(path).absoluteFilePath());
+}
+
+void Form1::Open(const std::optional<QString>& handed) {
+  if (!MayDiscardChanges())
+    return;
+  handedPath_ = handed;
+  Run([this](Editor& editor) {
+    if (OpenTrack(editor).listReplaced)
+      namesChanged_ = false;
+  });
+  handedPath_.reset();
+}
+
+void Form1::Save() {
+  Run([this](Editor& editor) {
+    if (SaveTrack(editor).outcome == SaveOutcome::kSaved)
+      namesChanged_ = false;
+  });
+}
+
+void Form1::Update() {
+  Run([this](Editor& editor) {
+    const int16_t index = editor.state.editIndex;
+    const auto& entries = names_->names().entries();
+    const bool known = index >= 0 && static_cast<std::size_t>(index) < entries.size();
+    const std::string before = known ? std::string(entries[index]) : std::string();
+    if (UpdateName(editor) && (!known || NameFieldText() != before))
+      namesChanged_ = true;
+  });
+}
+
+bool Form1::MayDiscardChanges() {
+  if (!namesChanged_)
+    return true;
+  return ShowMessage("The names of " + editor_.origin.path +
+                         " were changed and not saved. Discard the changes?",
+                     message_box::kExclamation | message_box::kOkCancel,
+                     std::nullopt) == message_box::kAnswerOk;
+}
+
+// End, the title bar's close button, Alt+F4 and a logout all come here.
+void Form1::closeEvent(QCloseEvent* event) {
+  if (MayDiscardChanges())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  if (DraggedFile(event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+// Opened once the drop is over, so the program that dragged is not kept waiting on our questions.
+void Form1::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = DraggedFile(event->mimeData());
+  if (!path) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  QTimer::singleShot(0, this, [this, file = *path] { OpenPath(file); });
 }
 
 // What a command returns is for front ends without a window: this one has shown it already.
@@ -201,6 +302,10 @@ class Form1::UserPointer {
 };
 
 void Form1::AskTrackFile(const std::string& filter) {
+  if (handedPath_) {
+    trackPath_ = *std::exchange(handedPath_, std::nullopt);
+    return;
+  }
   // Qt's own dialog matches patterns regardless of case, so "*.DAT" also lists "a.dat". It returns
   // any name typed, existing or not, for Open Track to check; a typed folder opens that folder.
   QFileDialog dialog(this);

@@ -27,6 +27,10 @@ class Form1 : public QMainWindow, public WindowPort {
  public:
   explicit Form1(QWidget* parent = nullptr);
 
+  // Opens `path` as Open Track opens the file its dialog gives: for a file handed to the program
+  // or dropped on the window. Asks first when unsaved changes would be lost.
+  void OpenPath(const QString& path);
+
   void AskTrackFile(const std::string& filter) override;
   std::string TrackPath() override;
   void SetBusy(bool busy) override;
@@ -45,10 +49,22 @@ class Form1 : public QMainWindow, public WindowPort {
   void SetSaveEnabled(bool enabled) override;
   void SetUpdateVisible(bool visible) override;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void BuildControls(QWidget* client);
   void BuildMenus();
   void SetTabOrder();
+  void AddStandardKeys();
+  // Open Track, from the dialog or, when `handed` is given, from that path without it.
+  void Open(const std::optional<QString>& handed);
+  void Save();
+  void Update();
+  // True when no accepted change to the names would be lost, or the user agrees to lose them.
+  bool MayDiscardChanges();
   // Runs one command; a failure that reaches the window becomes a message, never a crash.
   template <typename Command>
   void Run(Command command);
@@ -71,6 +87,8 @@ class Form1 : public QMainWindow, public WindowPort {
   QAction* save_ = nullptr;
 
   QString trackPath_;
+  std::optional<QString> handedPath_;  // taken by the next AskTrackFile instead of the dialog
+  bool namesChanged_ = false;          // accepted by Update since the last Open or Save
   bool busy_ = false;
 };
 

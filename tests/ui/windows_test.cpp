@@ -152,6 +152,8 @@ class WindowsTest : public QObject {
 
  private slots:
   void cleanup() {
+    // A window with changed names asks before it closes; each test has checked what it needs.
+    BoxAnswerer discard;
     for (QWidget* widget : QApplication::topLevelWidgets())
       widget->close();
     const auto ourWindowsLeft = [] {
@@ -441,7 +443,10 @@ class WindowsTest : public QObject {
     } else {
       const QString other = dir.filePath(QStringLiteral("other.dat"));
       WriteBytes(other.toStdString(), kExample);
+      BoxAnswerer discard;  // the unsaved change, given up with OK
       OpenThroughDialog(window, other);
+      QCOMPARE(discard.texts.size(), 1);
+      QVERIFY(discard.texts.front().endsWith(QStringLiteral("Discard the changes?")));
       QCOMPARE(window.windowTitle(), other);
     }
     QCOMPARE(name->text(), QString());
