@@ -1,0 +1,286 @@
+// The editor as a desktop program: files handed to it or dropped on it, unsaved names guarded
+// when the window closes or another file replaces them, the standard keys.
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include "support/example_track.h"
+#include "support/temp_dir.h"
+#include "tests/ui/modal.h"
+#include "ui/form1.h"
+#include "ui/program.h"
+
+using quorvel::testing::kExample;
+using quorvel::testing::ReadBytes;
+using quorvel::testing::WriteBytes;
+using quorvel::ui::Form1;
+using quorvel::ui::ShowMainWindow;
+
+namespace {
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+  return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+QStringList Names(Form1& window) {
+  QStringList names;
+  auto* list = Child<QListWidget>(window, "List1");
+  for (int row = 0; row < list->count(); ++row)
+    names << list->item(row)->text();
+  return names;
+}
+
+// Answers each message box with the button of the given text, keeping the boxes' texts.
+class Boxes {
+ public:
+  explicit Boxes(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible())
+        return;
+      texts << box->text();
+      QAbstractButton* button = box->button(answer);
+      (button ? button : box->defaultButton())->click();
+    });
+    timer_.start(10);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+// Keys reach a window's shortcuts only while it is the active one, as the user's window is.
+void PressOn(QWidget* window, Qt::Key key) {
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+}
+
+// Whether the window takes a drag of `data`, and what a drop of it then opens.
+bool TakesDrag(Form1& window, QMimeData& data) {
+  const QPoint centre = window.rect().center();
+  QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted())
+    return false;
+  QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  return drop.isAccepted();
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+
+  QString Track(const QString& name, const std::string& bytes = kExample) {
+    const QString path = dir_.filePath(name);
+    WriteBytes(path.toStdString(), bytes);
+    return path;
+  }
+
+  // Opens the example and renames its first entry to abcd.jam, without saving.
+  Form1& EditedExample(const QString& path) {
+    Form1& window = ShowMainWindow();
+    window.OpenPath(path);
+    auto* list = Child<QListWidget>(window, "List1");
+    list->setCurrentRow(0);
+    auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
+    name->setText(QStringLiteral("abcd.jam"));
+    Child<QPushButton>(window, "AggButton")->click();
+    return window;
+  }
+
+ private slots:
+  void cleanup() {
+    Boxes discard;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      widget->close();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                !std::any_of(QApplication::topLevelWidgets().begin(),
+                             QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return qobject_cast<Form1*>(w) != nullptr; }));
+  }
+
+  // A path handed to the editor goes where the dialog's choice would: the same checks and boxes,
+  // and the window stays open and usable whatever the path.
+  void handedPathsOpenAsTheDialogsChoiceWould_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");  // the one box, "" for none
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("track") << "track.dat"
+                           << "" << true;
+    QTest::newRow("missing") << "none.dat"
+                             << "The file %1 is't a track file." << false;
+    QTest::newRow("refused character") << "a b.dat"
+                                       << "Nome di file non valido." << false;
+    QTest::newRow("not a track") << "plain.dat"
+                                 << "The file %1 is't a track file." << false;
+  }
+
+  void handedPathsOpenAsTheDialogsChoiceWould() {
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    QFETCH(bool, listed);
+    const QString path = dir_.filePath(name);
+    if (name != QStringLiteral("none.dat"))
+      WriteBytes(path.toStdString(), name == QStringLiteral("plain.dat") ? "x.jam" : kExample);
+    Form1& window = ShowMainWindow();
+    Boxes boxes;
+    window.OpenPath(path);
+    if (told.isEmpty()) {
+      QCOMPARE(boxes.texts, QStringList());
+    } else {
+      QVERIFY2(!boxes.texts.isEmpty(), "nothing was said");
+      QCOMPARE(boxes.texts.front(), told.contains(QStringLiteral("%1")) ? told.arg(path) : told);
+    }
+    QCOMPARE(window.windowTitle(), listed ? path : QStringLiteral("Quorvel Editor"));
+    QCOMPARE(Names(window), listed ? (QStringList{"a.jam", "b\\c.jam"}) : QStringList());
+    QVERIFY(window.isVisible());
+    QVERIFY(Child<QAction>(window, "mnuOpen")->isEnabled());
+  }
+
+  // A relative path is taken from the current folder, and the caption shows it whole.
+  void aRelativePathIsMadeWhole() {
+    const QString path = Track(QStringLiteral("rel.dat"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    Form1& window = ShowMainWindow();
+    window.OpenPath(QStringLiteral("rel.dat"));
+    QDir::setCurrent(before);
+    QCOMPARE(window.windowTitle(), path);
+  }
+
+  // One local file dropped opens; several, a folder, a remote URL or text are refused.
+  void onlyOneLocalFileMayBeDropped() {
+    const QString path = Track(QStringLiteral("drop.dat"));
+    Form1& window = ShowMainWindow();
+    const QList<QPair<QString, QList<QUrl>>> refused = {
+        {"two files", {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}},
+        {"a folder", {QUrl::fromLocalFile(dir_.path())}},
+        {"a remote file", {QUrl(QStringLiteral("https://example.org/a.dat"))}},
+    };
+    for (const auto& [label, urls] : refused) {
+      QMimeData data;
+      data.setUrls(urls);
+      QVERIFY2(!TakesDrag(window, data), qPrintable(label));
+    }
+    QMimeData text;
+    text.setText(path);
+    QVERIFY2(!TakesDrag(window, text), "text");
+    QCoreApplication::processEvents();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel Editor"));
+
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(path)});
+    QVERIFY(TakesDrag(window, one));
+    QTRY_COMPARE(window.windowTitle(), path);
+    QCOMPARE(Names(window), (QStringList{"a.jam", "b\\c.jam"}));
+  }
+
+  // Every way out of a list with accepted, unsaved changes asks first. Cancel keeps everything
+  // as it was; OK goes on. The file keeps what was last saved either way.
+  void unsavedNamesAreNeverLostWithoutAQuestion_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"End", "close", "Ctrl+Q", "Open Track", "Ctrl+O", "drop", "handed"})
+      QTest::newRow(way) << QString::fromLatin1(way);
+  }
+
+  void unsavedNamesAreNeverLostWithoutAQuestion() {
+    QFETCH(QString, way);
+    const QString path = Track(QStringLiteral("edit.dat"));
+    const QString other = Track(QStringLiteral("other.dat"));
+    QPointer<Form1> window = &EditedExample(path);
+    const auto leave = [&] {
+      if (way == QStringLiteral("End")) {
+        Child<QAction>(*window, "mnuEnd")->trigger();
+      } else if (way == QStringLiteral("close")) {
+        window->close();
+      } else if (way == QStringLiteral("Ctrl+Q")) {
+        PressOn(window, Qt::Key_Q);
+      } else if (way == QStringLiteral("Open Track")) {
+        quorvel::testing::WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+        Child<QAction>(*window, "mnuOpen")->trigger();
+      } else if (way == QStringLiteral("Ctrl+O")) {
+        quorvel::testing::WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+        PressOn(window, Qt::Key_O);
+      } else if (way == QStringLiteral("drop")) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+        QVERIFY(TakesDrag(*window, data));
+      } else {
+        window->OpenPath(other);
+      }
+      QCoreApplication::processEvents();
+    };
+    const QString question =
+        QStringLiteral("The names of %1 were changed and not saved. Discard the changes?")
+            .arg(path);
+    {
+      Boxes cancel(QMessageBox::Cancel);
+      leave();
+      QTRY_COMPARE(cancel.texts, QStringList{question});
+    }
+    QVERIFY2(window && window->isVisible(), "Cancel keeps the window");
+    QCOMPARE(Names(*window), (QStringList{"abcd.jam", "b\\c.jam"}));
+    QCOMPARE(window->windowTitle(), path);
+    QCOMPARE(Child<QLineEdit>(*window, "FieldBoxes(1)")->text(), QStringLiteral("3"));
+    QVERIFY(Child<QAction>(*window, "mnuSave")->isEnabled());
+    QCOMPARE(ReadBytes(path.toStdString()), kExample);
+
+    Boxes ok;
+    leave();
+    QTRY_VERIFY(!ok.texts.isEmpty());
+    QCOMPARE(ok.texts.front(), question);
+    QCOMPARE(ReadBytes(path.toStdString()), kExample);
+  }
+
+  // Nothing to lose, nothing asked: no change, a change saved, or a change that was undone by a
+  // save of the same names.
+  void noQuestionWhenNothingWouldBeLost() {
+    const QString path = Track(QStringLiteral("clean.dat"));
+    QPointer<Form1> window = &ShowMainWindow();
+    Boxes boxes;
+    window->OpenPath(path);
+    window->close();
+    QTRY_VERIFY(!window);
+    QCOMPARE(boxes.texts, QStringList());
+
+    QPointer<Form1> edited = &EditedExample(path);
+    PressOn(edited, Qt::Key_S);  // Save, by its standard key
+    QCOMPARE(ReadBytes(path.toStdString()).substr(9, 8), std::string("abcd.jam"));
+    edited->close();
+    QTRY_VERIFY(!edited);
+    QCOMPARE(boxes.texts, QStringList());
+  }
+
+  // Ctrl+S saves only while Save Track is enabled.
+  void ctrlSDoesNothingWhileSaveIsDisabled() {
+    const QString path = Track(QStringLiteral("keys.dat"));
+    Form1& window = ShowMainWindow();
+    window.OpenPath(path);
+    Boxes boxes;
+    PressOn(&window, Qt::Key_S);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(ReadBytes(path.toStdString()), kExample);
+  }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
