@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Calls quorvel-cli's bash completion as bash would, word by word, in a folder of track files and
+# Calls quorvel-cli's and quorvel-editor's bash completions as bash would, word by word, in a folder of track files and
 # others, and checks what it offers.
-# usage: completion_test.sh COMPLETION_FILE
+# usage: completion_test.sh CLI_COMPLETION_FILE EDITOR_COMPLETION_FILE
 set -euo pipefail
 completion=$(realpath "$1")
+editor_completion=$(realpath "$2")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -43,4 +44,24 @@ expect "quorvel-cli set --allow-rewrite A.DAT 0 " ''
 expect "quorvel-cli check b.dat C" 'C.Dat'
 expect "quorvel-cli check n" ''
 expect "quorvel-cli rename " ''
+
+# shellcheck source=/dev/null
+source "$editor_completion"
+[ "$(complete -p quorvel-editor)" = "complete -o filenames -F _quorvel_editor quorvel-editor" ]
+complete_editor() {
+  read -r -a COMP_WORDS <<<"$1"
+  [[ $1 == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  _quorvel_editor
+  local offered
+  offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')
+  if [ "$offered" != "$2" ]; then
+    echo "after '$1': offered '$offered', expected '$2'"
+    failures=$((failures + 1))
+  fi
+}
+complete_editor "quorvel-editor " "$tracks"
+complete_editor "quorvel-editor --v" '--version'
+complete_editor "quorvel-editor -" '--help|--help-all|--version'
+complete_editor "quorvel-editor A.DAT " ''
 [ "$failures" -eq 0 ]

@@ -38,6 +38,7 @@ expected="./usr/bin/quorvel-cli
 ./usr/bin/quorvel-make-track
 ./usr/share/applications/org.quorvel.QuorvelEditor.desktop
 ./usr/share/bash-completion/completions/quorvel-cli
+./usr/share/bash-completion/completions/quorvel-editor
 ./usr/share/icons/hicolor/16x16/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/32x32/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/lintian/overrides/quorvel-editor
