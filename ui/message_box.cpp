@@ -1,6 +1,10 @@
 #include "ui/message_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <vector>
 
 #include "port/window_port.h"
@@ -37,6 +41,20 @@ int16_t AnswerFor(Button button) {
   }
 }
 
+// A box sizes itself to its text, and a short text under a longer title ("Disco pieno." under
+// "Errore del file") makes a box so narrow that a window manager cuts the title. Wide enough for
+// the title in the application's font, beside a title bar's icon and three buttons, each about
+// two lines of that font square.
+void FitTitle(QMessageBox& box, const QString& title) {
+  const QFontMetrics metrics(QApplication::font());
+  const int width = metrics.horizontalAdvance(title) + 4 * 2 * metrics.height();
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid)
+    return;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 int16_t ShowMessageBox(QWidget* parent, const QString& text, int16_t flags, const QString& title) {
@@ -52,6 +70,7 @@ int16_t ShowMessageBox(QWidget* parent, const QString& text, int16_t flags, cons
     box.addButton(button);
   box.setDefaultButton(set.buttons.front());
   box.setEscapeButton(set.escape);
+  FitTitle(box, title);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   return AnswerFor(clicked ? box.standardButton(clicked) : set.escape);

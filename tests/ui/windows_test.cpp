@@ -512,12 +512,19 @@ class WindowsTest : public QObject {
   void messageBoxWithItsOwnTitle() {
     Form1& window = ShowMainWindow();
     QString title;
+    int width = 0;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
       title = box->windowTitle();
+      width = box->width();
       box->accept();
     });
     window.ShowMessage("Disco pieno.", 48, "Errore del file");
     QCOMPARE(title, QStringLiteral("Errore del file"));
+    // Room for the whole title beside a title bar's icon and buttons, so no window manager cuts
+    // it: its text, and at least 80 pixels more at screen scale 1.
+    const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(title) + 80;
+    QVERIFY2(width >= needed,
+             qPrintable(QStringLiteral("%1 px wide, %2 needed").arg(width).arg(needed)));
   }
 
   void lifecycle() {
