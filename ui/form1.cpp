@@ -25,6 +25,7 @@
 #include "port/failure.h"
 #include "ui/list_box.h"
 #include "ui/message_box.h"
+#include "ui/picture_box.h"
 #include "ui/program.h"
 #include "ui/twips_layout.h"
 
@@ -151,12 +152,10 @@ void Form1::BuildControls(QWidget* client) {
   title_->setPalette(blue);
   title_->adjustSize();
 
-  picture_ = new QLabel(client);
+  picture_ = new PictureBox(client);
   Place(picture_, "Picture1", TwipsRect(4320, 240, 3375, 1815));
-  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   picture_->setPixmap(ScreenPixmap(QStringLiteral(":/picture.bmp")));
-  picture_->setFocusPolicy(Qt::StrongFocus);
-  picture_->setAccessibleName(tr("Picture"));
+  picture_->setAccessibleName(tr("Quorvel Editor picture"));
 }
 
 void Form1::BuildMenus() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/picture_box.h"
 #include "ui/program.h"
 #include "ui/twips_layout.h"
 
@@ -29,17 +30,15 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   setFixedSize(Px(6075), Px(3960));
   move(Px(1770), Px(1830));
 
-  auto* picture = new QLabel(this);
+  auto* picture = new PictureBox(this);
   picture->setObjectName(QStringLiteral("Picture1"));
   picture->setGeometry(TwipsRect(360, 360, 495, 495));
-  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   picture->setPixmap(ScreenPixmap(QStringLiteral(":/quorvel-32.png")));
   picture->setAutoFillBackground(true);
   QPalette windowColours = picture->palette();
   windowColours.setColor(QPalette::Window, windowColours.color(QPalette::Base));
   windowColours.setColor(QPalette::WindowText, windowColours.color(QPalette::Text));
   picture->setPalette(windowColours);
-  picture->setFocusPolicy(Qt::StrongFocus);
   picture->setAccessibleName(tr("Quorvel Editor icon"));
 
   QLabel* name = AddLabel(this, "Label1", tr("Quorvel Editor"), TwipsRect(1200, 360, 1335, 255));

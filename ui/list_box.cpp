@@ -1,6 +1,8 @@
 #include "ui/list_box.h"
 
 #include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace quorvel::ui {
 
@@ -15,6 +17,17 @@ void ListBox::focusInEvent(QFocusEvent* event) {
   QListWidget::focusInEvent(event);
   if (!hadCurrent && currentIndex().isValid() && selectionModel()->selectedIndexes().isEmpty())
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  if (!hasFocus() || currentIndex().isValid())
+    return;
+  QPainter painter(viewport());
+  QStyleOptionFocusRect frame;
+  frame.initFrom(viewport());
+  frame.backgroundColor = palette().color(QPalette::Base);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, viewport());
 }
 
 }  // namespace quorvel::ui

@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "tests/ui/modal.h"
 #include "ui/form1.h"
+#include "ui/form_about.h"
 #include "ui/program.h"
 
 using quorvel::testing::kExample;
@@ -268,6 +269,53 @@ class DesktopTest : public QObject {
     edited->close();
     QTRY_VERIFY(!edited);
     QCOMPARE(boxes.texts, QStringList());
+  }
+
+  // Each Tab stop shows that it has the focus, as the user sees it: in pixels. The list is shown
+  // empty and with names but no current entry, where a list shows no focus of its own.
+  void focusCanBeSeenAtEveryTabStop_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("names");
+    QTest::newRow("empty list") << "main"
+                                << "List1" << false;
+    QTest::newRow("list, no current entry") << "main"
+                                            << "List1" << true;
+    QTest::newRow("name field") << "main"
+                                << "FieldBoxes(0)" << false;
+    QTest::newRow("picture") << "main"
+                             << "Picture1" << false;
+    QTest::newRow("About picture") << "about"
+                                   << "Picture1" << false;
+    QTest::newRow("About OK") << "about"
+                              << "Command1" << false;
+  }
+
+  void focusCanBeSeenAtEveryTabStop() {
+    QFETCH(QString, window);
+    QFETCH(QString, stop);
+    QFETCH(bool, names);
+    Form1& main = ShowMainWindow();
+    if (names)
+      main.OpenPath(Track(QStringLiteral("focus.dat")));
+    QWidget* top = &main;
+    if (window == QStringLiteral("about"))
+      top = &quorvel::ui::ShowAboutWindow();
+    auto* widget = top->findChild<QWidget*>(stop);
+    QVERIFY(widget);
+    top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(top));
+    // Tab, as the user presses it, until the stop has the focus; styles show a focus frame only
+    // once the keyboard has moved the focus.
+    QImage without;
+    for (int presses = 0; presses < 20 && (without.isNull() || !widget->hasFocus()); ++presses) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (!widget->hasFocus())
+        without = widget->grab().toImage();
+    }
+    QVERIFY2(widget->hasFocus(), "Tab never reached it");
+    QVERIFY(!without.isNull());
+    QTRY_VERIFY2(widget->grab().toImage() != without, "the focus can't be seen");
   }
 
   // Ctrl+S saves only while Save Track is enabled.
