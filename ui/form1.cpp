@@ -174,6 +174,7 @@ void Form1::BuildMenus() {
 
   QMenu* about = menuBar()->addMenu(tr("&?"));
   about->setObjectName(QStringLiteral("mnuInf"));
+  about->setAccessibleName(tr("Help"));
   QAction* info = about->addAction(tr("&Info"));
   info->setObjectName(QStringLiteral("mnuInfo"));
   connect(info, &QAction::triggered, this, [] { ShowAboutWindow(); });

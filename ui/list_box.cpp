@@ -13,9 +13,18 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void ListBox::focusInEvent(QFocusEvent* event) {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (!currentIndex().isValid() && !selected.isEmpty())
+    selectionModel()->setCurrentIndex(selected.constFirst(), QItemSelectionModel::NoUpdate);
   const bool hadCurrent = currentIndex().isValid();
   QListWidget::focusInEvent(event);
-  if (!hadCurrent && currentIndex().isValid() && selectionModel()->selectedIndexes().isEmpty())
+  if (!hadCurrent && currentIndex().isValid() && selected.isEmpty())
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  if (event->reason() != Qt::PopupFocusReason)
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 

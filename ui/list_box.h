@@ -19,6 +19,9 @@ class ListBox : public QListWidget {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  // Without the focus no entry is current, so that assistive tools don't call an entry focused
+  // that isn't; the selection stays, and becomes current again when the focus comes back.
+  void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 };
 

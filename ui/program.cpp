@@ -1,5 +1,7 @@
 #include "ui/program.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QPointer>
 #include <QSettings>
@@ -32,12 +34,22 @@ void KeepNoSettings() {
   }
 }
 
+// The About window is a dialog to assistive tools too, not a nameless "filler" pane.
+QAccessibleInterface* AboutWindowAsDialog(const QString& className, QObject* object) {
+  if (className != QLatin1String(FormAbout::staticMetaObject.className()) || !object ||
+      !object->isWidgetType()) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+}
+
 }  // namespace
 
 void SetUpApplication() {
   KeepNoSettings();
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.QuorvelEditor"));
   QApplication::setWindowIcon(ProgramIcon());
+  QAccessible::installFactory(AboutWindowAsDialog);
   // The menus, the file dialog and the message boxes draw in the windows' face too, not in
   // whatever fontconfig calls sans-serif (on a bare Debian, a monospace face).
   QApplication::setFont(DialogFont(8.25, false));

@@ -1,5 +1,6 @@
 // The editor as a desktop program: files handed to it or dropped on it, unsaved names guarded
 // when the window closes or another file replaces them, the standard keys.
+#include <QAccessible>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +27,7 @@ using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
 using quorvel::testing::WriteBytes;
 using quorvel::ui::Form1;
+using quorvel::ui::FormAbout;
 using quorvel::ui::ShowMainWindow;
 
 namespace {
@@ -318,6 +320,47 @@ class DesktopTest : public QObject {
     QTRY_VERIFY2(widget->grab().toImage() != without, "the focus can't be seen");
   }
 
+  // What assistive tools are told: the About window is a dialog, the pictures and the "?" menu say
+  // what they are, and a list entry is focused only while the list has the focus.
+  void assistiveToolsAreToldWhatEachThingIs() {
+    Form1& main = ShowMainWindow();
+    main.OpenPath(Track(QStringLiteral("access.dat")));
+    FormAbout& about = quorvel::ui::ShowAboutWindow();
+    QAccessibleInterface* aboutWindow = QAccessible::queryAccessibleInterface(&about);
+    QVERIFY(aboutWindow);
+    QCOMPARE(aboutWindow->role(), QAccessible::Dialog);
+    QCOMPARE(aboutWindow->text(QAccessible::Name), about.windowTitle());
+    const auto nameOf = [](QWidget& window, const char* name) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(
+          window.findChild<QWidget*>(QString::fromLatin1(name)));
+      return face ? face->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(nameOf(main, "Picture1"), QStringLiteral("Quorvel Editor picture"));
+    QCOMPARE(nameOf(about, "Picture1"), QStringLiteral("Quorvel Editor icon"));
+    QCOMPARE(nameOf(main, "mnuInf"), QStringLiteral("Help"));
+
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* list = Child<QListWidget>(main, "List1");
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list);
+    const auto firstEntryFocused = [&] {
+      for (int i = 0; i < entries->childCount(); ++i) {
+        QAccessibleInterface* entry = entries->child(i);
+        if (entry && entry->text(QAccessible::Name) == QStringLiteral("a.jam"))
+          return bool(entry->state().focused);
+      }
+      return false;
+    };
+    QVERIFY2(firstEntryFocused(), "the entry with the keyboard's focus says so");
+    Child<QLineEdit>(main, "FieldBoxes(0)")->setFocus(Qt::TabFocusReason);
+    QVERIFY2(!firstEntryFocused(), "the list no longer has the focus");
+    QCOMPARE(list->selectedItems().size(), 1);
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY2(firstEntryFocused(), "the selected entry is current again");
+  }
+
   // Ctrl+S saves only while Save Track is enabled.
   void ctrlSDoesNothingWhileSaveIsDisabled() {
     const QString path = Track(QStringLiteral("keys.dat"));
@@ -330,5 +373,20 @@ class DesktopTest : public QObject {
   }
 };
 
-QTEST_MAIN(DesktopTest)
+// Set up as the program sets itself up, in a home of its own so that nothing of the user's is read.
+int main(int argc, char* argv[]) {
+  QTemporaryDir home;
+  QTemporaryDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+  QApplication app(argc, argv);
+  quorvel::ui::SetUpApplication();
+  QApplication::setQuitOnLastWindowClosed(false);
+  DesktopTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "desktop_test.moc"
