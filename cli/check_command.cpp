@@ -1,4 +1,6 @@
 #include "cli/commands.h"
+#include "cli/jam_folder.h"
+#include "cli/json_text.h"
 #include "cli/track_session.h"
 #include "core/tail_write_back.h"
 
@@ -35,15 +37,55 @@ std::string Objection(TrackSession& track) {
   return {};
 }
 
+void ReportProblem(const std::string& file, const std::string& problem, bool json,
+                   std::ostream& out) {
+  if (!json) {
+    out << file << ": " << problem << '\n';
+    return;
+  }
+  std::string line = "{\"path\":";
+  AppendText(file, line);
+  line += ",\"problem\":";
+  AppendText(problem, line);
+  out << line << "}\n";
+}
+
+void ReportMissing(const std::string& file, std::size_t index, std::string_view name,
+                   const std::string& jams, bool json, std::ostream& out) {
+  if (!json) {
+    out << file << ": index " << index << ": " << name << " is not in " << jams << '\n';
+    return;
+  }
+  std::string line = "{\"path\":";
+  AppendText(file, line);
+  line += ",\"index\":" + std::to_string(index) + ",\"name\":";
+  AppendText(name, line);
+  line += ",\"problem\":\"missing jam\"}";
+  out << line << '\n';
+}
+
 }  // namespace
 
-int CheckTracks(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+int CheckTracks(const std::vector<std::string>& files, const std::optional<std::string>& jams,
+                bool json, std::ostream& out, std::ostream& err, HostIo& io) {
+  std::optional<JamFolder> folder;
+  if (jams)
+    folder.emplace(*jams);
   int status = kSuccess;
   for (const std::string& file : files) {
-    TrackSession track(file, err);
+    TrackSession track(file, err, io);
     if (const std::string why = Objection(track); !why.empty()) {
-      out << file << ": " << why << '\n';
+      ReportProblem(file, why, json, out);
       status = kRefused;
+    }
+    if (!folder || !track.listed())
+      continue;
+    const SelectableList::Entries& names = track.port().list();
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      if (!folder->Holds(names[index])) {
+        ReportMissing(file, index, names[index], *jams, json, out);
+        status = kRefused;
+      }
     }
   }
   return status;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "fileaccess/host_io.h"
 
 namespace quorvel::cli {
 
@@ -11,15 +14,32 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kUsageError = 2;
 
+// Each command reaches the files through `io`: the real host, or a test's.
 int ListNames(const std::vector<std::string>& files, bool json, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, HostIo& io);
 // `edits` holds INDEX NEWNAME pairs, as given. `allowRewrite` answers OK to the question before a
 // save that removes or replaces bytes that are not names.
 int SetNames(const std::string& file, const std::vector<std::string>& edits, bool allowRewrite,
-             std::ostream& out, std::ostream& err);
-int CheckTracks(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+             std::ostream& out, std::ostream& err, HostIo& io);
+// `jams`, when given, is the folder every name must be found in.
+int CheckTracks(const std::vector<std::string>& files, const std::optional<std::string>& jams,
+                bool json, std::ostream& out, std::ostream& err, HostIo& io);
 
-// Runs `quorvel-cli` on its arguments, without the program name.
+struct RenameRequest {
+  std::string oldName;
+  std::string newName;
+  std::vector<std::string> files;
+  bool dryRun = false;
+  bool json = false;
+  bool allowRewrite = false;  // as set's --allow-rewrite
+};
+// Every name equal to oldName, in any case, becomes newName, file by file, each saved as set
+// saves it.
+int RenameJam(const RenameRequest& request, std::ostream& out, std::ostream& err, HostIo& io);
+
+// Runs `quorvel-cli` on its arguments, without the program name, on the real host or on `io`.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           HostIo& io);
 
 }  // namespace quorvel::cli

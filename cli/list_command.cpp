@@ -1,9 +1,8 @@
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/json_text.h"
 #include "cli/track_session.h"
-#include "core/byte_class.h"
 
 namespace quorvel::cli {
 namespace {
@@ -25,32 +24,6 @@ const char* OutcomeText(OpenOutcome outcome) {
       break;
   }
   return "not opened";
-}
-
-std::string Dump(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// A scan lists runs of the bytes "!" to "~" only, where a quote and a backslash are all that JSON
-// escapes: writing such a text straight out, a stretch at a time, spares a tree of thousands of
-// strings per file. Any other text goes through the JSON library.
-void AppendText(std::string_view text, std::string& line) {
-  const std::size_t start = line.size();
-  line += '"';
-  std::size_t from = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (!IsPrintable(c)) {
-      line.resize(start);
-      line += Dump(text);
-      return;
-    }
-    if (c == '"' || c == '\\') {
-      (line += text.substr(from, at - from)) += '\\';
-      from = at;
-    }
-  }
-  (line += text.substr(from)) += '"';
 }
 
 void AppendBytes(std::string_view bytes, std::string& line) {
@@ -91,11 +64,11 @@ void PrintJson(TrackSession& track, std::string& line) {
 }  // namespace
 
 int ListNames(const std::vector<std::string>& files, bool json, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, HostIo& io) {
   int status = kSuccess;
   std::string lines;  // one buffer for all files: its room is found once
   for (const std::string& file : files) {
-    TrackSession track(file, err);
+    TrackSession track(file, err, io);
     if (!track.listed())
       status = kRefused;
     lines.clear();

@@ -1,5 +1,10 @@
 #include "cli/commands.h"
 
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
 namespace quorvel::cli {
 namespace {
 
@@ -17,20 +22,29 @@ Lists, checks and renames the jam names at the end of track files, as Quorvel Ed
       unless every name obeys the naming rules and the names are not shorter in total. A save
       that would remove or replace bytes between the names that are not names is refused
       unless --allow-rewrite is given.
-  check FILE...
+  rename [--dry-run] [--json] [--allow-rewrite] OLD NEW FILE...
+      Replaces every name equal to OLD, in any case, by NEW in each FILE, and saves each file
+      as set does. NEW must obey the naming rules, or nothing is written anywhere. Prints one
+      line per file (renamed, unchanged or refused, and why), then how many of each; a refused
+      file does not stop the others. With --dry-run, says what would happen and writes
+      nothing; with --json, the same as JSON objects, one per line.
+  check [--json] [--jams DIR] FILE...
       Succeeds when every file is a track file that a save without changes leaves as it is;
-      prints one line for each file that is not.
+      prints one line for each file that is not. With --jams, also one line for each name that
+      is not a file under DIR, its folders and name matched in any case.
   --help, -h
       Prints this help.
   --version
       Prints the version of quorvel-cli.
 
-Exit status: 0 success, 1 a file refused or not a track file, 2 a usage error.
-Messages go to standard error; questions are answered Cancel. While a file is read or saved,
-it is locked against other instances; a file in use by one is refused at once.
+Exit status: 0 success, 1 a file refused, not a track file or naming a missing jam, 2 a usage
+error. Messages go to standard error; questions are answered Cancel. While a file is read or
+saved, it is locked against other instances; a file in use by one is refused at once.
 
-Example:
+Examples:
   quorvel-cli set TRACK.DAT 0 'alps\snow1.jam' 2 desert.jam
+  quorvel-cli rename 'desert\cadebo2.jam' 'desert\dunes2.jam' *.DAT
+  quorvel-cli check --jams /games/jams *.DAT
 )";
 
 int Usage(std::ostream& err) {
@@ -38,9 +52,40 @@ int Usage(std::ostream& err) {
   return kUsageError;
 }
 
+// The options that lead `rest`, in any order, up to the first word that is none or "--". `valued`
+// options take the word after them. Returns false for an option the command doesn't know.
+bool TakeOptions(std::vector<std::string>& rest, const std::set<std::string>& flags,
+                 const std::set<std::string>& valued, std::map<std::string, std::string>& taken) {
+  std::size_t at = 0;
+  while (at < rest.size() && rest[at].starts_with("--")) {
+    const std::string& word = rest[at];
+    if (word == "--") {
+      at += 1;
+      break;
+    }
+    if (flags.contains(word)) {
+      taken[word];
+      at += 1;
+    } else if (valued.contains(word) && at + 1 < rest.size()) {
+      taken[word] = rest[at + 1];
+      at += 2;
+    } else {
+      return false;
+    }
+  }
+  rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  PosixHostIo io;
+  return RunCli(args, out, err, io);
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           HostIo& io) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kHelp;
     return kSuccess;
@@ -53,22 +98,44 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return Usage(err);
   const std::string& command = args[0];
   std::vector<std::string> rest(args.begin() + 1, args.end());
+  std::map<std::string, std::string> options;
   if (command == "list") {
-    const bool json = !rest.empty() && rest[0] == "--json";
-    if (json)
-      rest.erase(rest.begin());
-    return rest.empty() ? Usage(err) : ListNames(rest, json, out, err);
+    if (!TakeOptions(rest, {"--json"}, {}, options) || rest.empty())
+      return Usage(err);
+    return ListNames(rest, options.contains("--json"), out, err, io);
   }
   if (command == "set") {
-    const bool allowRewrite = !rest.empty() && rest[0] == "--allow-rewrite";
-    if (allowRewrite)
-      rest.erase(rest.begin());
-    if (rest.size() < 3 || rest.size() % 2 == 0)
+    if (!TakeOptions(rest, {"--allow-rewrite"}, {}, options) || rest.size() < 3 ||
+        rest.size() % 2 == 0) {
       return Usage(err);
-    return SetNames(rest[0], {rest.begin() + 1, rest.end()}, allowRewrite, out, err);
+    }
+    return SetNames(rest[0], {rest.begin() + 1, rest.end()}, options.contains("--allow-rewrite"),
+                    out, err, io);
   }
-  if (command == "check")
-    return rest.empty() ? Usage(err) : CheckTracks(rest, out, err);
+  if (command == "rename") {
+    if (!TakeOptions(rest, {"--dry-run", "--json", "--allow-rewrite"}, {}, options) ||
+        rest.size() < 3) {
+      return Usage(err);
+    }
+    RenameRequest request{rest[0], rest[1], {rest.begin() + 2, rest.end()},
+                          options.contains("--dry-run"), options.contains("--json"),
+                          options.contains("--allow-rewrite")};
+    return RenameJam(request, out, err, io);
+  }
+  if (command == "check") {
+    if (!TakeOptions(rest, {"--json"}, {"--jams"}, options) || rest.empty())
+      return Usage(err);
+    std::optional<std::string> jams;
+    if (const auto found = options.find("--jams"); found != options.end()) {
+      std::error_code error;
+      if (!std::filesystem::is_directory(found->second, error)) {
+        err << "quorvel-cli: " << found->second << " is not a folder\n";
+        return kUsageError;
+      }
+      jams = found->second;
+    }
+    return CheckTracks(rest, jams, options.contains("--json"), out, err, io);
+  }
   return Usage(err);
 }
 

@@ -27,7 +27,7 @@ void TellWhatItHeld(const std::string& file, const std::vector<std::string>& nam
 }  // namespace
 
 int SetNames(const std::string& file, const std::vector<std::string>& edits, bool allowRewrite,
-             std::ostream&, std::ostream& err) {
+             std::ostream&, std::ostream& err, HostIo& io) {
   std::vector<int> indexes;
   for (std::size_t i = 0; i < edits.size(); i += 2) {
     int index = 0;
@@ -38,7 +38,7 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
     indexes.push_back(index);
   }
 
-  TrackSession track(file, err);
+  TrackSession track(file, err, io);
   if (!track.listed())
     return kRefused;
   TerminalPort& port = track.port();
@@ -55,9 +55,7 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
       return kRefused;
   }
   if (!port.saveEnabled()) {
-    const int shorter = -track.editor().state.lengthDelta;
-    err << "The names would be " << shorter << (shorter == 1 ? " character" : " characters")
-        << " shorter, so the file can't be saved.\n";
+    err << NamesWouldBeShorter(-track.editor().state.lengthDelta) << '\n';
     return kRefused;
   }
   if (allowRewrite)

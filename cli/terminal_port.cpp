@@ -5,6 +5,7 @@ namespace quorvel::cli {
 int16_t TerminalPort::ShowMessage(const std::string& text, int16_t flags,
                                   const std::optional<std::string>& title) {
   err_ << title.value_or(kApplicationTitle) << ": " << text << '\n';
+  lastMessage_ = text;
   const int16_t buttons = flags & message_box::kButtons;
   const bool ok =
       buttons == message_box::kOk || (acceptQuestions_ && buttons == message_box::kOkCancel);

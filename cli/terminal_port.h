@@ -15,6 +15,8 @@ class TerminalPort : public ListOnlyPort {
   TerminalPort(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {}
 
   bool saveEnabled() const { return saveEnabled_; }
+  // The text of the last message shown, for a command that reports it again in its own line.
+  const std::string& lastMessage() const { return lastMessage_; }
   // From now on an OK/Cancel question is answered OK, as the user asked on the command line.
   void AcceptQuestions() { acceptQuestions_ = true; }
 
@@ -31,6 +33,7 @@ class TerminalPort : public ListOnlyPort {
   std::string path_;
   std::ostream& err_;
   std::string nameField_;
+  std::string lastMessage_;
   bool acceptQuestions_ = false;
   bool saveEnabled_ = false;
 };

@@ -4,7 +4,12 @@
 
 namespace quorvel::cli {
 
-TrackSession::TrackSession(const std::string& path, std::ostream& err)
-    : path_(path), port_(path, err), opened_(OpenTrack(editor_)) {}
+std::string NamesWouldBeShorter(int characters) {
+  return "The names would be " + std::to_string(characters) +
+         (characters == 1 ? " character" : " characters") + " shorter, so the file can't be saved.";
+}
+
+TrackSession::TrackSession(const std::string& path, std::ostream& err, HostIo& io)
+    : path_(path), port_(path, err), files_(io), opened_(OpenTrack(editor_)) {}
 
 }  // namespace quorvel::cli

@@ -11,10 +11,13 @@
 
 namespace quorvel::cli {
 
-// One track file opened as Open Track does, in an editor of its own.
+// Why a file is not saved when its names became shorter in total.
+std::string NamesWouldBeShorter(int characters);
+
+// One track file opened as Open Track does, in an editor of its own, through `io`.
 class TrackSession {
  public:
-  TrackSession(const std::string& path, std::ostream& err);
+  TrackSession(const std::string& path, std::ostream& err, HostIo& io);
 
   const OpenResult& opened() const { return opened_; }
   bool listed() const { return opened_.outcome == OpenOutcome::kListed; }
@@ -25,8 +28,7 @@ class TrackSession {
  private:
   std::string path_;
   TerminalPort port_;
-  PosixHostIo io_;
-  FileServices files_{io_};
+  FileServices files_;
   Editor editor_{port_, files_};
   OpenResult opened_;
 };

@@ -147,12 +147,15 @@ TEST_F(CliTest, WrongArgumentsAreAUsageError) {
                                                {"list"},
                                                {"set", "F", "0"},
                                                {"set", "F", "x", "a.jam"},
-                                               {"rename", "F"}}) {
+                                               {"rename", "a.jam", "b.jam"},
+                                               {"rename", "--bogus", "a.jam", "b.jam", "F"},
+                                               {"check", "--jams"},
+                                               {"list", "--jams", "F"}}) {
     EXPECT_EQ(Cli(args).status, 2);
   }
   const CliRun help = Cli({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Example:"), std::string::npos);
+  EXPECT_NE(help.out.find("Examples:"), std::string::npos);
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {
