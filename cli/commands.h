@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,6 @@ int RenameJam(const RenameRequest& request, std::ostream& out, std::ostream& err
 
 // Runs `quorvel-cli` on its arguments, without the program name, on the real host or on `io`.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           HostIo& io);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, HostIo& io);
 
 }  // namespace quorvel::cli

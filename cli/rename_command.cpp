@@ -55,8 +55,7 @@ std::string DryRunObjection(TrackSession& track, bool allowRewrite) {
   Editor& editor = track.editor();
   if (SaveRefusalOf(editor) != SaveRefusal::kNone)
     return "a save of it would be refused";
-  if (!allowRewrite &&
-      StrayBytes(editor.origin.tail->bytes, editor.state.separator.at(0)) > 0) {
+  if (!allowRewrite && StrayBytes(editor.origin.tail->bytes, editor.state.separator.at(0)) > 0) {
     return kStrayBytes;
   }
   return {};
@@ -143,8 +142,8 @@ int RenameJam(const RenameRequest& request, std::ostream& out, std::ostream& err
     counts[static_cast<int>(result.outcome)] += 1;
     Report(file, result, request.json, out);
   }
-  const std::size_t done = counts[static_cast<int>(request.dryRun ? Outcome::kWouldRename
-                                                                   : Outcome::kRenamed)];
+  const std::size_t done =
+      counts[static_cast<int>(request.dryRun ? Outcome::kWouldRename : Outcome::kRenamed)];
   const std::size_t unchanged = counts[static_cast<int>(Outcome::kUnchanged)];
   const std::size_t refused = counts[static_cast<int>(Outcome::kRefused)];
   const char* doneText = request.dryRun ? "would rename" : "renamed";
@@ -152,8 +151,8 @@ int RenameJam(const RenameRequest& request, std::ostream& out, std::ostream& err
     out << "{\"" << doneText << "\":" << done << ",\"unchanged\":" << unchanged
         << ",\"refused\":" << refused << "}\n";
   } else {
-    out << doneText << " " << Plural(done, "file", "files") << ", " << unchanged
-        << " unchanged, " << refused << " refused\n";
+    out << doneText << " " << Plural(done, "file", "files") << ", " << unchanged << " unchanged, "
+        << refused << " refused\n";
   }
   return refused > 0 ? kRefused : kSuccess;
 }

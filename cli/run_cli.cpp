@@ -84,8 +84,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   return RunCli(args, out, err, io);
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           HostIo& io) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, HostIo& io) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kHelp;
     return kSuccess;
@@ -117,8 +116,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         rest.size() < 3) {
       return Usage(err);
     }
-    RenameRequest request{rest[0], rest[1], {rest.begin() + 2, rest.end()},
-                          options.contains("--dry-run"), options.contains("--json"),
+    RenameRequest request{rest[0],
+                          rest[1],
+                          {rest.begin() + 2, rest.end()},
+                          options.contains("--dry-run"),
+                          options.contains("--json"),
                           options.contains("--allow-rewrite")};
     return RenameJam(request, out, err, io);
   }

@@ -31,7 +31,7 @@ expect() {
 }
 
 tracks='A.DAT|C.Dat|b.dat|old.dat|sub|two words.DAT'
-expect "quorvel-cli " '--help|--version|check|list|set'
+expect "quorvel-cli " '--help|--version|check|list|rename|set'
 expect "quorvel-cli s" 'set'
 expect "quorvel-cli list -" '--json'
 expect "quorvel-cli list " "$tracks"
@@ -44,6 +44,12 @@ expect "quorvel-cli set --allow-rewrite A.DAT 0 " ''
 expect "quorvel-cli check b.dat C" 'C.Dat'
 expect "quorvel-cli check n" ''
 expect "quorvel-cli rename " ''
+expect "quorvel-cli rename -" '--allow-rewrite|--dry-run|--json'
+expect "quorvel-cli rename --dry-run a.jam " ''
+expect "quorvel-cli rename a.jam b.jam " "$tracks"
+expect "quorvel-cli check -" '--jams|--json'
+expect "quorvel-cli check --jams " 'old.dat|sub'
+expect "quorvel-cli check --jams sub " "$tracks"
 
 # shellcheck source=/dev/null
 source "$editor_completion"
