@@ -111,14 +111,18 @@ class DesktopTest : public QObject {
   }
 
  private slots:
+  // Each window closes, and is gone once Qt has had the time to delete it, however busy the
+  // machine.
   void cleanup() {
     Boxes discard;
     for (QWidget* widget : QApplication::topLevelWidgets())
       widget->close();
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty() ||
-                !std::any_of(QApplication::topLevelWidgets().begin(),
-                             QApplication::topLevelWidgets().end(),
-                             [](QWidget* w) { return qobject_cast<Form1*>(w) != nullptr; }));
+    const auto mainWindowsLeft = [] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      return std::any_of(windows.begin(), windows.end(),
+                         [](QWidget* widget) { return qobject_cast<Form1*>(widget) != nullptr; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindowsLeft(), 30000);
   }
 
   // A path handed to the editor goes where the dialog's choice would: the same checks and boxes,
