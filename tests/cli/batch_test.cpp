@@ -26,14 +26,6 @@ struct CliRun {
   std::string err;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 class BatchTest : public ::testing::Test {
  protected:
   CliRun Cli(const std::vector<std::string>& args) {

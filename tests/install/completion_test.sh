@@ -16,12 +16,13 @@ source "$completion"
 [ "$(complete -p quorvel-cli)" = "complete -o filenames -F _quorvel_cli quorvel-cli" ]
 
 failures=0
-# expect "WORD..." "OFFERED..." — the words typed so far, the last one being completed.
+# expect "WORD..." "OFFERED..." — the words typed so far, the last one being completed, and what
+# the completion of the program named by the first word offers.
 expect() {
   read -r -a COMP_WORDS <<<"$1"
   [[ $1 == *" " ]] && COMP_WORDS+=("")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  _quorvel_cli
+  "_${COMP_WORDS[0]//-/_}"
   local offered
   offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')
   if [ "$offered" != "$2" ]; then
@@ -54,20 +55,8 @@ expect "quorvel-cli check --jams sub " "$tracks"
 # shellcheck source=/dev/null
 source "$editor_completion"
 [ "$(complete -p quorvel-editor)" = "complete -o filenames -F _quorvel_editor quorvel-editor" ]
-complete_editor() {
-  read -r -a COMP_WORDS <<<"$1"
-  [[ $1 == *" " ]] && COMP_WORDS+=("")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  _quorvel_editor
-  local offered
-  offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')
-  if [ "$offered" != "$2" ]; then
-    echo "after '$1': offered '$offered', expected '$2'"
-    failures=$((failures + 1))
-  fi
-}
-complete_editor "quorvel-editor " "$tracks"
-complete_editor "quorvel-editor --v" '--version'
-complete_editor "quorvel-editor -" '--help|--help-all|--version'
-complete_editor "quorvel-editor A.DAT " ''
+expect "quorvel-editor " "$tracks"
+expect "quorvel-editor --v" '--version'
+expect "quorvel-editor -" '--help|--help-all|--version'
+expect "quorvel-editor A.DAT " ''
 [ "$failures" -eq 0 ]

@@ -45,14 +45,6 @@ ChildResult Cli(const std::vector<std::string>& args, const ChildOptions& option
   return RunChild(kCli, args, options);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names)

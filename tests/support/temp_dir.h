@@ -27,6 +27,8 @@ class TempDir {
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The lines of a program's output, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 std::string ReadBytes(const std::string& path);
 
 // Sets or clears the immutable attribute; false where the file system or the user cannot.

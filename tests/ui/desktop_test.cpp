@@ -19,6 +19,7 @@
 #include "support/example_track.h"
 #include "support/temp_dir.h"
 #include "tests/ui/modal.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
 #include "ui/program.h"
@@ -377,20 +378,8 @@ class DesktopTest : public QObject {
   }
 };
 
-// Set up as the program sets itself up, in a home of its own so that nothing of the user's is read.
 int main(int argc, char* argv[]) {
-  QTemporaryDir home;
-  QTemporaryDir runtime;
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-  QApplication app(argc, argv);
-  quorvel::ui::SetUpApplication();
-  QApplication::setQuitOnLastWindowClosed(false);
-  DesktopTest test;
-  return QTest::qExec(&test, argc, argv);
+  return quorvel::testing::RunWindowTests<DesktopTest>(argc, argv);
 }
 
 #include "desktop_test.moc"

@@ -18,6 +18,7 @@
 #include "support/example_track.h"
 #include "support/temp_dir.h"
 #include "tests/ui/modal.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
 #include "ui/program.h"
@@ -585,20 +586,9 @@ class WindowsTest : public QObject {
   }
 };
 
+// Nothing may appear in the test's home or runtime folder (see keepsNoOtherFiles).
 int main(int argc, char* argv[]) {
-  // A home and a runtime folder of our own, in which nothing may appear (see keepsNoOtherFiles).
-  QTemporaryDir home;
-  QTemporaryDir runtime;
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-  QApplication app(argc, argv);
-  quorvel::ui::SetUpApplication();
-  QApplication::setQuitOnLastWindowClosed(false);
-  WindowsTest test;
-  return QTest::qExec(&test, argc, argv);
+  return quorvel::testing::RunWindowTests<WindowsTest>(argc, argv);
 }
 
 #include "windows_test.moc"
