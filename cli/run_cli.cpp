@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "port/licence_notice.h"
 
 #include <filesystem>
 #include <map>
@@ -90,7 +91,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kSuccess;
   }
   if (args.size() == 1 && args[0] == "--version") {
-    out << "quorvel-cli " QUORVEL_VERSION "\n";
+    out << "quorvel-cli " QUORVEL_VERSION "\n" << kLicenceNotice;
     return kSuccess;
   }
   if (args.empty())

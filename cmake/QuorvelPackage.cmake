@@ -22,3 +22,8 @@ include(CPack)
 # The lintian tags the package is known to raise, each with its reason.
 install(FILES ${PROJECT_SOURCE_DIR}/assets/quorvel-editor.lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvel-editor)
+
+# The licence of every file, in Debian's machine-readable form (which the REUSE tools read too),
+# where Debian looks for it.
+install(FILES ${PROJECT_SOURCE_DIR}/.reuse/dep5
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvel-editor RENAME copyright)

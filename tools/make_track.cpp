@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "port/licence_notice.h"
 #include "tools/track_generator.h"
 
 namespace {
@@ -39,7 +40,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("quorvel-make-track %s\n", QUORVEL_VERSION);
+    std::printf("quorvel-make-track %s\n%s", QUORVEL_VERSION, quorvel::kLicenceNotice);
     return 0;
   }
   std::size_t names = 12, body = 512, seed = 1;

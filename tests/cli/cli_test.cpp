@@ -161,7 +161,8 @@ TEST_F(CliTest, WrongArgumentsAreAUsageError) {
 TEST_F(CliTest, VersionIsTheProjectVersion) {
   const CliRun run = Cli({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "quorvel-cli " QUORVEL_VERSION "\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "quorvel-cli " QUORVEL_VERSION "\n");
+  EXPECT_NE(run.out.find("GPL version 3 or later"), std::string::npos) << "and its licence";
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Cli({"--version", "list"}).status, 2) << "--version takes no arguments";
 }

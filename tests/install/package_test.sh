@@ -39,6 +39,7 @@ expected="./usr/bin/quorvel-cli
 ./usr/share/applications/org.quorvel.QuorvelEditor.desktop
 ./usr/share/bash-completion/completions/quorvel-cli
 ./usr/share/bash-completion/completions/quorvel-editor
+./usr/share/doc/quorvel-editor/copyright
 ./usr/share/icons/hicolor/16x16/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/32x32/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/lintian/overrides/quorvel-editor
@@ -61,8 +62,9 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin
 "$bin/quorvel-cli" --help | grep -q '^usage: quorvel-cli ' || fail "quorvel-cli --help"
-[ "$("$bin/quorvel-cli" --version)" = "quorvel-cli $version" ] || fail "quorvel-cli --version"
-[ "$("$bin/quorvel-make-track" --version)" = "quorvel-make-track $version" ] ||
+[ "$("$bin/quorvel-cli" --version | head -n 1)" = "quorvel-cli $version" ] ||
+  fail "quorvel-cli --version"
+[ "$("$bin/quorvel-make-track" --version | head -n 1)" = "quorvel-make-track $version" ] ||
   fail "quorvel-make-track --version"
 "$bin/quorvel-make-track" "$work/TRACK.DAT" 5 || fail "quorvel-make-track wrote no track"
 "$bin/quorvel-cli" check "$work/TRACK.DAT" || fail "quorvel-cli check on a made-up track"
