@@ -52,21 +52,22 @@ std::optional<std::string> WhereTheNamesWent(Editor& editor) {
   const std::string& path = editor.origin.path;
   if (files.StillNamedBy(handle, path))
     return std::nullopt;
+  // The lookup missed the file, yet the host says the file is there still.
+  const std::string now = files.PathNow(handle);
+  if (now == path)
+    return std::nullopt;
   const std::string start = "The file " + path + " was ";
   try {
     if (files.LinkCount(handle) == 0) {
-      return start +
-             "deleted while the names were written into it, so they are in no file. "
-             "The names weren't saved.";
+      return start + "deleted while the names were written into it, so they are in no file. "
+                     "The names weren't saved.";
     }
   } catch (const Failure&) {
     // Whether it still has a name can't be told; where it is now may still be.
   }
-  const std::string now = files.PathNow(handle);
-  if (now.empty() || now == path) {
-    return start +
-           "moved or replaced while the names were written into it: they went into the "
-           "file that was there when the save began, not into the one there now.";
+  if (now.empty()) {
+    return start + "moved or replaced while the names were written into it: they went into the "
+                   "file that was there when the save began, not into the one there now.";
   }
   return start + "moved to " + now + " while the names were written into it: they were saved " +
          "there, not in " + path + ".";
