@@ -504,6 +504,14 @@ TEST_F(SaveMatrix, AFileDeletedBetweenTheLookupAndTheOpenIsNotCreatedAgain) {
   EXPECT_EQ(window.messages.back().text, "Il percorso non esiste.");
 }
 
+// The lookup after the flush says the path names nothing, yet the file is still at its path (a
+// lookup that failed, say): the names are where the user wants them, and the save says so.
+TEST_F(SaveMatrix, AMissedLookupAfterTheFlushIsNoMove) {
+  Prepare(Growing(), dir.Path("root"));
+  io.Fail(HostCall::kStat, 2, ENOENT);
+  SaveAndCheck(Outcome::kSaved);
+}
+
 // A FIFO put at the path after the lookup found the file would wait for a writer for ever, and
 // a FIFO is no track file: the save is refused at once and says why.
 TEST_F(SaveMatrix, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
