@@ -1,5 +1,8 @@
 # The Debian package of everything installed: `cpack -G DEB` in a build tree (script/package).
-# Its dependencies are what dpkg-shlibdeps finds the programs linked against.
+# Its dependencies are what dpkg-shlibdeps finds the programs linked against, and two that no
+# library link shows: the X11 platform plugin, without which the editor can't start (Qt's own
+# package only recommends it, beside a GTK theme the editor doesn't use), and the font the editor
+# draws every text in.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel-editor)
 set(CPACK_PACKAGE_VENDOR "Quorvel")
@@ -16,6 +19,7 @@ from a terminal or a script; quorvel-make-track writes made-up track files.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

@@ -26,8 +26,9 @@ field() {
 }
 [ "$(field Package)" = quorvel-editor ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
-# Found by dpkg-shlibdeps from what the programs link, not listed by hand.
-for library in libc6 libstdc++6 libqt6widgets6; do
+# Found by dpkg-shlibdeps from what the programs link, not listed by hand, but for the platform
+# plugin and the font, which no link shows.
+for library in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
   [[ "$(field Depends)" =~ (^|, )"$library"( |,|$) ]] ||
     fail "Depends lacks $library: $(field Depends)"
 done
