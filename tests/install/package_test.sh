@@ -54,7 +54,8 @@ $(diff <(echo "$expected") <(echo "$files") || true)"
 
 # Errors and warnings fail; the overrides the package installs give the reason for each one
 # it is allowed.
-if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+# Lintian's temporary files go into the test's own folder, which goes with it.
+if ! TMPDIR=$work lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
   grep -v '^running with root privileges' "$work/lintian.log"
   fail "lintian found problems (above)"
 fi
