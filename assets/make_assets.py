@@ -2,8 +2,9 @@
 """Draws the program icon and the main window's picture from scratch.
 
 Writes quorvel.ico (32x32 and 16x16, 16 colours), quorvel-16.png and quorvel-32.png (the same
-images, which the running program and the desktop icon theme use) and picture.bmp (227x121,
-256-colour palette).
+images, which the running program and the desktop icon theme use), quorvel-64.png,
+quorvel-128.png and quorvel.svg (the same drawing, for software centres and large icon sizes)
+and picture.bmp (227x121, 256-colour palette).
 Only the standard library is used; run it again to rebuild the files.
 """
 import math
@@ -48,6 +49,27 @@ def icon_pixels(size):
                 row.append(NAVY)
         pixels.append(row)
     return pixels
+
+
+def svg_icon():
+    """The icon's drawing as shapes, on the same 32-unit grid as icon_pixels, in the same order:
+    the navy tile with its blue top and left edges, the grey-edged ring, the road-like tail."""
+    def colour(index):
+        return "#%02x%02x%02x" % PALETTE16[index]
+    # The tail: within 2.2 of the diagonal through the ring's centre, from x 17 to 28, above 28.5.
+    tail = "17,14.3 28,25.3 28,28.5 26.8,28.5 17,18.7"
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 32 32">
+  <clipPath id="tile"><rect width="32" height="32" rx="6"/></clipPath>
+  <g clip-path="url(#tile)">
+    <rect width="32" height="32" fill="{colour(NAVY)}"/>
+    <rect width="32" height="2" fill="{colour(BLUE)}"/>
+    <rect width="2" height="32" fill="{colour(BLUE)}"/>
+    <circle cx="15" cy="14.5" r="9" fill="none" stroke="{colour(GREY)}" stroke-width="6"/>
+    <circle cx="15" cy="14.5" r="9" fill="none" stroke="{colour(YELLOW)}" stroke-width="4"/>
+    <polygon points="{tail}" fill="{colour(YELLOW)}"/>
+  </g>
+</svg>
+"""
 
 
 def ico_image(pixels):
@@ -168,6 +190,9 @@ def main():
     write_ico(HERE / "quorvel.ico", [big, small])
     write_png(HERE / "quorvel-32.png", big)
     write_png(HERE / "quorvel-16.png", small)
+    for size in (64, 128):
+        write_png(HERE / f"quorvel-{size}.png", icon_pixels(size))
+    (HERE / "quorvel.svg").write_text(svg_icon())
     write_bmp8(HERE / "picture.bmp", picture_pixels(227, 121), picture_palette())
 
 

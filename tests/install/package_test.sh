@@ -41,8 +41,11 @@ expected="./usr/bin/quorvel-cli
 ./usr/share/bash-completion/completions/quorvel-cli
 ./usr/share/bash-completion/completions/quorvel-editor
 ./usr/share/doc/quorvel-editor/copyright
+./usr/share/icons/hicolor/128x128/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/16x16/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/32x32/apps/org.quorvel.QuorvelEditor.png
+./usr/share/icons/hicolor/64x64/apps/org.quorvel.QuorvelEditor.png
+./usr/share/icons/hicolor/scalable/apps/org.quorvel.QuorvelEditor.svg
 ./usr/share/lintian/overrides/quorvel-editor
 ./usr/share/man/man1/quorvel-cli.1.gz
 ./usr/share/man/man1/quorvel-editor.1.gz
@@ -78,3 +81,12 @@ appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 || {
   cat "$work/appstream.log"
   fail "the installed AppStream metadata is not valid"
 }
+# What a software centre's catalogue is made of; it takes the component only with an icon of at
+# least 64 pixels.
+appstreamcli compose --no-net --origin=quorvel --result-root="$work/catalog" "$root" \
+  >"$work/compose.log" 2>&1 || {
+  cat "$work/compose.log"
+  fail "appstreamcli compose refused the package"
+}
+[ -f "$work/catalog/usr/share/swcatalog/icons/quorvel/128x128/org.quorvel.QuorvelEditor.png" ] ||
+  fail "the software centre's catalogue has no icon: $(cat "$work/compose.log")"
