@@ -23,9 +23,18 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
-# The lintian tags the package is known to raise, each with its reason.
-install(FILES ${PROJECT_SOURCE_DIR}/assets/quorvel-editor.lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvel-editor)
+# The changelog, made from NEWS.md, compressed as Debian wants it (no name or time in the header).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(changelog ${PROJECT_BINARY_DIR}/changelog)
+add_custom_command(OUTPUT ${changelog}.gz
+                   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/news.py changelog
+                           ${PROJECT_SOURCE_DIR}/NEWS.md ${CPACK_PACKAGE_NAME}
+                           ${CPACK_PACKAGE_CONTACT} ${changelog}
+                   COMMAND gzip -9nf ${changelog}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/cmake/news.py ${PROJECT_SOURCE_DIR}/NEWS.md
+                   VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvel-editor)
 
 # The licence of every file, in Debian's machine-readable form (which the REUSE tools read too),
 # where Debian looks for it.

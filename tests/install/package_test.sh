@@ -40,13 +40,13 @@ expected="./usr/bin/quorvel-cli
 ./usr/share/applications/org.quorvel.QuorvelEditor.desktop
 ./usr/share/bash-completion/completions/quorvel-cli
 ./usr/share/bash-completion/completions/quorvel-editor
+./usr/share/doc/quorvel-editor/changelog.gz
 ./usr/share/doc/quorvel-editor/copyright
 ./usr/share/icons/hicolor/128x128/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/16x16/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/32x32/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/64x64/apps/org.quorvel.QuorvelEditor.png
 ./usr/share/icons/hicolor/scalable/apps/org.quorvel.QuorvelEditor.svg
-./usr/share/lintian/overrides/quorvel-editor
 ./usr/share/man/man1/quorvel-cli.1.gz
 ./usr/share/man/man1/quorvel-editor.1.gz
 ./usr/share/man/man1/quorvel-make-track.1.gz
