@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <system_error>
 
+#include "cli/ascii_case.h"
+
 namespace quorvel::cli {
 namespace {
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
   return lower;
 }
 

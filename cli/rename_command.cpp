@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ascii_case.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/track_session.h"
@@ -37,18 +38,6 @@ const char* OutcomeText(Outcome outcome) {
   return "refused";
 }
 
-// The tracks come from a system whose file names ignore case.
-bool SameJam(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  }
-  return true;
-}
-
 // What a save of the edited track would refuse, as far as can be told without writing: the
 // lock and the check for other programs' changes come only with the save itself.
 std::string DryRunObjection(TrackSession& track, bool allowRewrite) {
@@ -69,7 +58,7 @@ FileResult RenameIn(const std::string& file, const RenameRequest& request, std::
     return {Outcome::kRefused, 0, port.lastMessage()};
   std::vector<int16_t> matches;
   for (std::size_t i = 0; i < port.list().size(); ++i) {
-    if (SameJam(port.list()[i], request.oldName))
+    if (SameIgnoringAsciiCase(port.list()[i], request.oldName))
       matches.push_back(static_cast<int16_t>(i));
   }
   if (matches.empty())

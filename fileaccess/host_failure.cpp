@@ -38,9 +38,11 @@ int16_t FailureCodeForErrno(int error) {
 }
 
 Failure HostFailure(int error) {
-  if (error == EIO)
-    return Failure(failure_code::kDeviceError, FailureWords(failure_code::kDeviceError));
-  return Failure(FailureCodeForErrno(error), std::strerror(error));
+  const int16_t code = FailureCodeForErrno(error);
+  // The host's "Input/output error" says less than our words for a failing device.
+  if (code == failure_code::kDeviceError)
+    return Failure(code);
+  return Failure(code, std::strerror(error));
 }
 
 }  // namespace quorvel

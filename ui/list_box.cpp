@@ -1,8 +1,8 @@
 #include "ui/list_box.h"
 
 #include <QFocusEvent>
-#include <QPainter>
-#include <QStyleOptionFocusRect>
+
+#include "ui/focus_frame.h"
 
 namespace quorvel::ui {
 
@@ -30,13 +30,8 @@ void ListBox::focusOutEvent(QFocusEvent* event) {
 
 void ListBox::paintEvent(QPaintEvent* event) {
   QListWidget::paintEvent(event);
-  if (!hasFocus() || currentIndex().isValid())
-    return;
-  QPainter painter(viewport());
-  QStyleOptionFocusRect frame;
-  frame.initFrom(viewport());
-  frame.backgroundColor = palette().color(QPalette::Base);
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, viewport());
+  if (hasFocus() && !currentIndex().isValid())
+    PaintFocusFrame(*viewport(), QPalette::Base);
 }
 
 }  // namespace quorvel::ui

@@ -1,7 +1,6 @@
 #include "ui/picture_box.h"
 
-#include <QPainter>
-#include <QStyleOptionFocusRect>
+#include "ui/focus_frame.h"
 
 namespace quorvel::ui {
 
@@ -12,13 +11,8 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
-  if (!hasFocus())
-    return;
-  QPainter painter(this);
-  QStyleOptionFocusRect frame;
-  frame.initFrom(this);
-  frame.backgroundColor = palette().color(QPalette::Window);
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+  if (hasFocus())
+    PaintFocusFrame(*this, QPalette::Window);
 }
 
 }  // namespace quorvel::ui

@@ -18,12 +18,14 @@
 
 #include "support/example_track.h"
 #include "support/temp_dir.h"
+#include "tests/ui/child_widget.h"
 #include "tests/ui/modal.h"
 #include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
 #include "ui/program.h"
 
+using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
 using quorvel::testing::WriteBytes;
@@ -32,11 +34,6 @@ using quorvel::ui::FormAbout;
 using quorvel::ui::ShowMainWindow;
 
 namespace {
-
-template <typename T>
-T* Child(QWidget& window, const char* name) {
-  return window.findChild<T*>(QString::fromLatin1(name));
-}
 
 QStringList Names(Form1& window) {
   QStringList names;

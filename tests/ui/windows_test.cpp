@@ -17,6 +17,7 @@
 
 #include "support/example_track.h"
 #include "support/temp_dir.h"
+#include "tests/ui/child_widget.h"
 #include "tests/ui/modal.h"
 #include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
@@ -24,6 +25,7 @@
 #include "ui/program.h"
 
 using namespace std::string_literals;
+using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
 using quorvel::testing::WhenModal;
@@ -34,11 +36,6 @@ using quorvel::ui::ProgramIcon;
 using quorvel::ui::ShowMainWindow;
 
 namespace {
-
-template <typename T>
-T* Child(QWidget& window, const char* name) {
-  return window.findChild<T*>(QString::fromLatin1(name));
-}
 
 QList<FormAbout*> AboutWindows() {
   QList<FormAbout*> windows;

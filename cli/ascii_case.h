@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+namespace quorvel::cli {
+
+// The tracks come from a system whose file names ignore ASCII case, and only ASCII case.
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace quorvel::cli
