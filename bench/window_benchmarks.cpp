@@ -16,7 +16,7 @@
 #include "bench/track_files.h"
 #include "core/editor_state.h"
 #include "core/tail_write_back.h"
-#include "core/track_scan.h"
+#include "core/open_track.h"
 #include "fileaccess/host_io.h"
 #include "ui/form1.h"
 #include "ui/twips_layout.h"

@@ -7,13 +7,22 @@
 namespace quorvel::cli {
 namespace {
 
+constexpr const char* kZeroPageEnd =
+    "is not a track file: it ends in a page of zero bytes, as a crash during a save leaves a file "
+    "on a file system that may keep a file's new length without its data (FAT, exFAT, ext4 with "
+    "data=writeback, network file systems); the names before them may be intact";
+
 // Why a save without changes would not give back the bytes the file holds; empty when it would.
 std::string Objection(TrackSession& track) {
   switch (track.opened().outcome) {
     case OpenOutcome::kListed:
       break;
     case OpenOutcome::kNotATrack:
+      if (track.opened().endsInZeroPage)
+        return kZeroPageEnd;
       return "is not a track file";
+    case OpenOutcome::kInterruptedSave:
+      return "holds a save that was cut short; " + RecoverHint(track.path());
     case OpenOutcome::kAbandoned:
       return "can be read only in part";
     default:
@@ -73,7 +82,7 @@ int CheckTracks(const std::vector<std::string>& files, const std::optional<std::
     folder.emplace(*jams);
   int status = kSuccess;
   for (const std::string& file : files) {
-    TrackSession track(file, err, io);
+    TrackSession track(file, err, io, OnInterruptedSave::kReport);
     if (const std::string why = Objection(track); !why.empty()) {
       ReportProblem(file, why, json, out);
       status = kRefused;

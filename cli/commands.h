@@ -25,6 +25,10 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
 int CheckTracks(const std::vector<std::string>& files, const std::optional<std::string>& jams,
                 bool json, std::ostream& out, std::ostream& err, HostIo& io);
 
+// Finishes or undoes the saves of `files` that were cut short.
+int RecoverSaves(const std::vector<std::string>& files, std::ostream& out, std::ostream& err,
+                 HostIo& io);
+
 struct RenameRequest {
   std::string oldName;
   std::string newName;

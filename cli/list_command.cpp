@@ -19,6 +19,8 @@ const char* OutcomeText(OpenOutcome outcome) {
       return "too long";
     case OpenOutcome::kAbandoned:
       return "read in part";
+    case OpenOutcome::kInterruptedSave:
+      return "interrupted save";
     case OpenOutcome::kNotOpened:
     case OpenOutcome::kCancelled:
       break;
@@ -68,7 +70,7 @@ int ListNames(const std::vector<std::string>& files, bool json, std::ostream& ou
   int status = kSuccess;
   std::string lines;  // one buffer for all files: its room is found once
   for (const std::string& file : files) {
-    TrackSession track(file, err, io);
+    TrackSession track(file, err, io, OnInterruptedSave::kReport);
     if (!track.listed())
       status = kRefused;
     lines.clear();

@@ -52,7 +52,9 @@ std::string DryRunObjection(TrackSession& track, bool allowRewrite) {
 
 FileResult RenameIn(const std::string& file, const RenameRequest& request, std::ostream& err,
                     HostIo& io) {
-  TrackSession track(file, err, io);
+  TrackSession track(
+      file, err, io,
+      request.dryRun ? OnInterruptedSave::kReport : OnInterruptedSave::kFinishOrUndo);
   TerminalPort& port = track.port();
   if (!track.listed())
     return {Outcome::kRefused, 0, port.lastMessage()};

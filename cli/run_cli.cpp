@@ -16,8 +16,8 @@ Lists, checks and renames the jam names at the end of track files, as Quorvel Ed
 
   list [--json] FILE...
       Prints the names of each file in file order. With --json, one JSON object per file and
-      line: path, outcome ("ok", "not a track file", "not opened", "in use", "too long" or
-      "read in part"), names, firstNamePos, separator and trailer (as numbers), and length.
+      line: path, outcome ("ok", "not a track file", "not opened", "in use", "too long",
+      "read in part" or "interrupted save"), names, firstNamePos, separator and trailer (as numbers), and length.
   set [--allow-rewrite] FILE INDEX NEWNAME [INDEX NEWNAME]...
       Replaces the name at each INDEX (from 0) by NEWNAME and saves the file. Nothing is written
       unless every name obeys the naming rules and the names are not shorter in total. A save
@@ -33,6 +33,10 @@ Lists, checks and renames the jam names at the end of track files, as Quorvel Ed
       Succeeds when every file is a track file that a save without changes leaves as it is;
       prints one line for each file that is not. With --jams, also one line for each name that
       is not a file under DIR, its folders and name matched in any case.
+  recover FILE...
+      Finishes or undoes a save of each FILE that a kill or a power loss cut short, and says
+      which; says "nothing to recover" for a file without one. set and rename do the same
+      before they read a file; list and check only report it.
   --help, -h
       Prints this help.
   --version
@@ -138,6 +142,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       jams = found->second;
     }
     return CheckTracks(rest, jams, options.contains("--json"), out, err, io);
+  }
+  if (command == "recover") {
+    if (!TakeOptions(rest, {}, {}, options) || rest.empty())
+      return Usage(err);
+    return RecoverSaves(rest, out, err, io);
   }
   return Usage(err);
 }

@@ -14,10 +14,15 @@ namespace quorvel::cli {
 // Why a file is not saved when its names became shorter in total.
 std::string NamesWouldBeShorter(int characters);
 
-// One track file opened as Open Track does, in an editor of its own, through `io`.
+// The line that tells how to finish or undo a save of `path` that was cut short.
+std::string RecoverHint(const std::string& path);
+
+// One track file opened as Open Track does, in an editor of its own, through `io`. A command that
+// never writes only reports a save of it that was cut short.
 class TrackSession {
  public:
-  TrackSession(const std::string& path, std::ostream& err, HostIo& io);
+  TrackSession(const std::string& path, std::ostream& err, HostIo& io,
+               OnInterruptedSave onInterruptedSave = OnInterruptedSave::kFinishOrUndo);
 
   const OpenResult& opened() const { return opened_; }
   bool listed() const { return opened_.outcome == OpenOutcome::kListed; }
@@ -26,6 +31,8 @@ class TrackSession {
   Editor& editor() { return editor_; }
 
  private:
+  OpenResult Open(OnInterruptedSave onInterruptedSave, std::ostream& err);
+
   std::string path_;
   TerminalPort port_;
   FileServices files_;

@@ -8,13 +8,14 @@ namespace quorvel {
 // What Open Track did. The window has already told the user; a front end without one reports
 // from this instead.
 enum class OpenOutcome {
-  kCancelled,  // the dialog was cancelled
-  kListed,     // the names are listed and the caption names the file
-  kNotATrack,  // told "is't a track file"; names found before the scan gave up stay listed
-  kNotOpened,  // the file could not be opened or read at all; nothing changed
-  kInUse,      // another program is writing it; nothing changed
-  kTooLong,    // longer than positions of 32 bits reach; nothing changed
-  kAbandoned,  // the scan stopped part-way; the names found so far are listed
+  kCancelled,        // the dialog was cancelled
+  kListed,           // the names are listed and the caption names the file
+  kNotATrack,        // told "is't a track file"; names found before the scan gave up stay listed
+  kNotOpened,        // the file could not be opened or read at all; nothing changed
+  kInUse,            // another program is writing it; nothing changed
+  kTooLong,          // longer than positions of 32 bits reach; nothing changed
+  kAbandoned,        // the scan stopped part-way; the names found so far are listed
+  kInterruptedSave,  // holds a save cut short that was not finished or undone; nothing changed
 };
 
 struct OpenResult {
@@ -22,6 +23,9 @@ struct OpenResult {
   int64_t fileLength = 0;     // as found at the open, when the file was opened
   std::string reason;         // why the file was not opened or the scan stopped
   bool listReplaced = false;  // the list was emptied for this file's names
+  // Ends in a page of zeros, as a save cut short leaves a file on a file system that may keep a
+  // file's new size without its data.
+  bool endsInZeroPage = false;
 };
 
 // What keeps Save from writing at all, found before anything is touched.

@@ -32,12 +32,19 @@ struct EditorState {
   int16_t lengthDelta = 0;   // sum of length changes since the last open or save
 };
 
+// What Open Track does with a save of the file that was cut short.
+enum class OnInterruptedSave {
+  kFinishOrUndo,  // mends the file first, then lists its names
+  kReport,        // only reports it: for commands that never write
+};
+
 // The main window's editing session: its state and the services the commands reach through.
 struct Editor {
   Editor(WindowPort& window, FileServices& files) : window(window), files(files) {}
 
   EditorState state;
   TrackOrigin origin;
+  OnInterruptedSave onInterruptedSave = OnInterruptedSave::kFinishOrUndo;
   WindowPort& window;
   FileServices& files;
 };

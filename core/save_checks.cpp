@@ -59,15 +59,17 @@ std::optional<std::string> WhereTheNamesWent(Editor& editor) {
   const std::string start = "The file " + path + " was ";
   try {
     if (files.LinkCount(handle) == 0) {
-      return start + "deleted while the names were written into it, so they are in no file. "
-                     "The names weren't saved.";
+      return start +
+             "deleted while the names were written into it, so they are in no file. "
+             "The names weren't saved.";
     }
   } catch (const Failure&) {
     // Whether it still has a name can't be told; where it is now may still be.
   }
   if (now.empty()) {
-    return start + "moved or replaced while the names were written into it: they went into the "
-                   "file that was there when the save began, not into the one there now.";
+    return start +
+           "moved or replaced while the names were written into it: they went into the "
+           "file that was there when the save began, not into the one there now.";
   }
   return start + "moved to " + now + " while the names were written into it: they were saved " +
          "there, not in " + path + ".";

@@ -2,9 +2,11 @@
 
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/byte_class.h"
+#include "core/interrupted_save.h"
 #include "core/naming_rules.h"
 #include "core/read_back_check.h"
 #include "core/save_checks.h"
@@ -37,40 +39,30 @@ bool ReportFailure(Editor& editor, const Failure& failure) {
   return decision == prompt_result::kRetry;
 }
 
-// Writes `bytes` from the leading separator on, without flushing. They reach the file services as
-// one run, which is what writing them one record after the other gives; bytePos and byteCell end
-// as that loop leaves them.
-void WriteFromLeadingSeparator(Editor& editor, const std::string& bytes) {
-  EditorState& s = editor.state;
-  s.bytePos = static_cast<int32_t>(LeadingSeparatorOffset(s));
-  editor.files.WriteBytes(s.fileNum, s.bytePos, bytes);
-  s.bytePos += static_cast<int32_t>(bytes.size());
+// Leaves bytePos and byteCell as writing `bytes` one record after the other from the leading
+// separator on leaves them.
+void NoteWritten(EditorState& s, std::string_view bytes) {
+  s.bytePos = static_cast<int32_t>(LeadingSeparatorOffset(s) + static_cast<int64_t>(bytes.size()));
   if (!bytes.empty())
     s.byteCell.assign(1, bytes.back());
 }
 
-// Writes the whole new tail and waits until it is on the disk. A longer old tail is cut, so the
-// file always ends with its trailer.
-void WriteAndFlush(Editor& editor, const std::string& tail, int64_t oldLength) {
-  WriteFromLeadingSeparator(editor, tail);
-  const int32_t newLength = editor.state.bytePos;
-  if (newLength < oldLength)
-    editor.files.SetFileLength(editor.state.fileNum, newLength);
-  editor.files.Flush(editor.state.fileNum);
-}
-
-// Puts back the old bytes as far as the failed save altered them, the old length and the old
-// modification time, so that backup and sync tools see no change that never happened. Writing no
-// further than that keeps a restore from failing where the save itself could not go, as at a
-// file-size limit below the file's length. Returns why it failed, if it did.
-std::optional<Failure> Restore(Editor& editor, const TailSnapshot& before, const FileStamp& stamp) {
+// Puts back the old bytes where the in-place write began, the old length and the old
+// modification time, so that backup and sync tools see no change that never happened. Until the
+// in-place write began, only the record was written, past the old end: cutting it is enough, and
+// writes nothing where the save itself could not go, as at a file-size limit. Returns why it
+// failed, if it did.
+std::optional<Failure> Restore(Editor& editor, const SaveRecord& record, std::string_view oldTail,
+                               const FileStamp& stamp, bool inPlaceBegun) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
   try {
-    const int64_t altered = files.ChangedEnd(handle) - LeadingSeparatorOffset(editor.state);
-    WriteFromLeadingSeparator(editor, before.bytes.substr(0, static_cast<std::size_t>(altered)));
-    if (files.Length(handle) != before.length)
-      files.SetFileLength(handle, before.length);
+    if (inPlaceBegun) {
+      files.WriteBytes(handle, record.tailOffset, oldTail);
+      NoteWritten(editor.state, oldTail);
+    }
+    if (files.Length(handle) != record.oldLength)
+      files.SetFileLength(handle, record.oldLength);
     try {
       files.SetModified(handle, stamp.modified);
     } catch (const Failure&) {
@@ -89,19 +81,28 @@ struct WriteFault {
   std::optional<Failure> restoreFailure;  // the old bytes could not all be put back
 };
 
-// Writes the tail and flushes it, or puts the old bytes back, with the signals that would end the
-// process held back throughout, so neither is ever left half done by them.
+// Appends the save's record, writes the tail in place and cuts the record away, each step on the
+// disk before the next, so that a kill or a power loss at any moment leaves a file that the next
+// open finishes or undoes. Puts the old bytes back when a step fails. The signals that would end
+// the process are held back throughout, so neither is ever left half done by them.
 std::optional<WriteFault> WriteOrRestore(Editor& editor, const std::string& tail,
-                                         const TailSnapshot& before, const FileStamp& stamp) {
+                                         std::string_view oldTail, const FileStamp& stamp) {
   SignalHoldBack hold;
+  FileServices& files = editor.files;
+  const int16_t handle = editor.state.fileNum;
+  const SaveRecord record = PlanRecord(LeadingSeparatorOffset(editor.state), tail, oldTail);
+  bool inPlaceBegun = false;
   try {
-    WriteAndFlush(editor, tail, before.length);
+    AppendRecord(files, handle, record, tail);
+    inPlaceBegun = true;
+    FinishFromRecord(files, handle, record, tail);
+    NoteWritten(editor.state, tail);
     return std::nullopt;
   } catch (const Failure& failure) {
     // Until a byte has reached the file, there is nothing to put back.
-    if (editor.files.ChangedEnd(editor.state.fileNum) == 0)
+    if (files.ChangedEnd(handle) == 0)
       return WriteFault{failure, std::nullopt};
-    return WriteFault{failure, Restore(editor, before, stamp)};
+    return WriteFault{failure, Restore(editor, record, oldTail, stamp, inPlaceBegun)};
   }
 }
 
@@ -188,8 +189,11 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
     TellNotSaved(editor, "was changed by another program.");
     return {SaveOutcome::kChangedElsewhere};
   }
+  // The bytes the save replaces, as the file holds them now, under the lock.
+  const int64_t tailFrom = LeadingSeparatorOffset(s);
+  const std::string oldTail = files.ReadBytes(s.fileNum, tailFrom, stamp.length - tailFrom);
   for (;;) {
-    const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, before, stamp);
+    const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, oldTail, stamp);
     if (!fault) {
       if (const std::optional<std::string> elsewhere = WhereTheNamesWent(editor)) {
         ShowWarning(editor.window, *elsewhere);

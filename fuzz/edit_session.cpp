@@ -5,7 +5,7 @@
 
 #include "core/name_editing.h"
 #include "core/naming_rules.h"
-#include "core/track_scan.h"
+#include "core/open_track.h"
 
 namespace quorvel::fuzzing {
 namespace {

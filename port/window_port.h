@@ -17,6 +17,7 @@ inline constexpr int16_t kOk = 0;
 inline constexpr int16_t kOkCancel = 1;
 inline constexpr int16_t kRetryCancel = 5;
 inline constexpr int16_t kExclamation = 48;
+inline constexpr int16_t kInformation = 64;
 
 inline constexpr int16_t kAnswerOk = 1;
 inline constexpr int16_t kAnswerCancel = 2;

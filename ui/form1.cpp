@@ -21,7 +21,7 @@
 
 #include "core/name_editing.h"
 #include "core/tail_write_back.h"
-#include "core/track_scan.h"
+#include "core/open_track.h"
 #include "port/failure.h"
 #include "ui/list_box.h"
 #include "ui/message_box.h"

@@ -43,8 +43,9 @@ TEST_F(HostCallBudget, ScanOfTheLongestTailReadsInFewBlocks) {
   EXPECT_EQ(Calls(HostCall::kPwrite), 0);
 }
 
-// Save writes the whole tail whether or not a name changed.
-TEST_F(HostCallBudget, SaveWritesTheTailInOneGoAndFlushesOnce) {
+// Save writes the whole tail whether or not a name changed: its record past the end in two
+// writes, then the tail in place, each step flushed before the next, and cuts the record away.
+TEST_F(HostCallBudget, SaveWritesItsRecordAndTheTailInFewCalls) {
   const std::string path = MakeLongestTrack();
   Open(path);
   const int writes = Calls(HostCall::kPwrite);
@@ -52,8 +53,9 @@ TEST_F(HostCallBudget, SaveWritesTheTailInOneGoAndFlushesOnce) {
   const int reads = Calls(HostCall::kPread);
   SaveTrack(editor);
   ASSERT_EQ(window.messages, std::vector<MessageCall>{});
-  EXPECT_LE(Calls(HostCall::kPwrite) - writes, 2);
-  EXPECT_EQ(Calls(HostCall::kFsync) - flushes, 1);
+  EXPECT_EQ(Calls(HostCall::kPwrite) - writes, 3);
+  EXPECT_EQ(Calls(HostCall::kFsync) - flushes, 3);
+  EXPECT_EQ(Calls(HostCall::kFtruncate), 1);
   EXPECT_LE(Calls(HostCall::kPread) - reads, 1) << "one read to check for changes";
 }
 

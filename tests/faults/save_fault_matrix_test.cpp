@@ -170,7 +170,8 @@ class SaveMatrix : public EditorTest {
   std::optional<Inode> inode_;
 };
 
-// --- A full disk while the file grows, across a page boundary -------------------------------
+// --- A full disk while the file grows, across a page boundary: the save's record past the end
+// needs room of its own, so a full disk refuses even a save that would fit in place ----------
 
 struct DiskRow {
   const char* label;
@@ -196,13 +197,17 @@ TEST_P(FullDisk, EitherFitsOrLeavesTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PageBoundaries, FullDisk,
-                         ::testing::Values(DiskRow{"WithinAPage", 8000, Outcome::kSaved},
+                         ::testing::Values(DiskRow{"WithinAPage", 8000, Outcome::kRefused},
                                            DiskRow{"JustBelowABoundary", 8190, Outcome::kRefused},
                                            DiskRow{"OnABoundary", 8192, Outcome::kRefused},
                                            DiskRow{"IntoTheSecondPage", 4095, Outcome::kRefused}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // --- The file-size limit -----------------------------------------------------------------------
+
+// The length a save of Growing() reaches while its record ends the file: the header's page past
+// the old end, and one page for the copy of the tail.
+constexpr long kRecordEnd = 3 * 4096;
 
 struct LimitRow {
   const char* label;
@@ -222,12 +227,15 @@ TEST_P(FileSizeLimit, EitherFitsOrLeavesTheFileAsItWas) {
     SaveAndCheck(Outcome::kSaved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimit,
-                         ::testing::Values(LimitRow{"BelowTheOldLength", -10, Outcome::kRefused},
-                                           LimitRow{"AtTheOldLength", 0, Outcome::kRefused},
-                                           LimitRow{"OneByteMore", 1, Outcome::kRefused},
-                                           LimitRow{"AtTheNewLength", 3, Outcome::kSaved}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FileSizeLimit,
+    ::testing::Values(LimitRow{"BelowTheOldLength", -10, Outcome::kRefused},
+                      LimitRow{"AtTheOldLength", 0, Outcome::kRefused},
+                      LimitRow{"OneByteMore", 1, Outcome::kRefused},
+                      LimitRow{"AtTheNewLength", 3, Outcome::kRefused},
+                      LimitRow{"BelowTheRecordsEnd", kRecordEnd - 601, Outcome::kRefused},
+                      LimitRow{"AtTheRecordsEnd", kRecordEnd - 600, Outcome::kSaved}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // --- An I/O error at each host call of the save in turn ---------------------------------------
 
@@ -314,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
         // nothing is said to be damaged.
         RestoreRow{"NothingWritten", false, {{HostCall::kPwrite, 1, 1}}, 0, Outcome::kRefused},
         // Three bytes reach the file before the second write fails.
-        RestoreRow{"WriteThenRewrite", false, {{HostCall::kPwrite, 2, 2}}, 3},
+        RestoreRow{"InPlaceWriteThenRewrite", false, {{HostCall::kPwrite, 3, 2}}},
         // The restore writes no further than the save did, so it needs no new length unless the
         // file grew or was cut.
         RestoreRow{

@@ -32,7 +32,7 @@ expect() {
 }
 
 tracks='A.DAT|C.Dat|b.dat|old.dat|sub|two words.DAT'
-expect "quorvel-cli " '--help|--version|check|list|rename|set'
+expect "quorvel-cli " '--help|--version|check|list|recover|rename|set'
 expect "quorvel-cli s" 'set'
 expect "quorvel-cli list -" '--json'
 expect "quorvel-cli list " "$tracks"
@@ -44,6 +44,7 @@ expect "quorvel-cli set A.DAT " ''
 expect "quorvel-cli set --allow-rewrite A.DAT 0 " ''
 expect "quorvel-cli check b.dat C" 'C.Dat'
 expect "quorvel-cli check n" ''
+expect "quorvel-cli recover b.dat C" 'C.Dat'
 expect "quorvel-cli rename " ''
 expect "quorvel-cli rename -" '--allow-rewrite|--dry-run|--json'
 expect "quorvel-cli rename --dry-run a.jam " ''

@@ -7,7 +7,7 @@
 #include "core/editor_state.h"
 #include "core/name_editing.h"
 #include "core/tail_write_back.h"
-#include "core/track_scan.h"
+#include "core/open_track.h"
 #include "support/failing_host_io.h"
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
