@@ -62,8 +62,16 @@ int16_t ShowMessageBox(QWidget* parent, const QString& text, int16_t flags, cons
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setWindowTitle(title);
-  const bool exclamation = (flags & message_box::kIcon) == message_box::kExclamation;
-  box.setIcon(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+  switch (flags & message_box::kIcon) {
+    case message_box::kExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case message_box::kInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+  }
   box.setWindowModality(Qt::ApplicationModal);
   const ButtonSet set = ButtonsFor(flags);
   for (const Button button : set.buttons)

@@ -6,8 +6,8 @@
 
 #include "core/editor_state.h"
 #include "core/name_editing.h"
-#include "core/tail_write_back.h"
 #include "core/open_track.h"
+#include "core/tail_write_back.h"
 #include "support/failing_host_io.h"
 #include "support/fake_window.h"
 #include "support/temp_dir.h"
