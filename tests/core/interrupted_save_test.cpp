@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "core/interrupted_save.h"
-#include "core/name_editing.h"
 #include "core/open_track.h"
-#include "core/tail_write_back.h"
 #include "fileaccess/memory_host_io.h"
 #include "support/crash_states.h"
 #include "support/editor_fixture.h"
 #include "support/fake_window.h"
+#include "support/recorded_save.h"
 #include "support/recording_host_io.h"
 #include "tools/track_generator.h"
 
@@ -23,38 +22,6 @@ namespace {
 using namespace std::string_literals;
 
 const std::string kPath = "track.DAT";
-
-struct Edit {
-  int index;
-  std::string name;
-};
-
-// A save of `original` with `edits`, recorded change by change on a host in memory.
-struct RecordedSave {
-  std::string before;
-  std::string after;
-  std::vector<FileChange> changes;
-};
-
-RecordedSave RecordSave(const std::string& original, const std::vector<Edit>& edits) {
-  MemoryHostIo memory(kPath, original);
-  RecordingHostIo recording(memory);
-  FileServices files(recording);
-  FakeWindow window;
-  Editor editor(window, files);
-  window.dialogAnswers.push_back(kPath);
-  EXPECT_EQ(OpenTrack(editor).outcome, OpenOutcome::kListed);
-  for (const Edit& edit : edits) {
-    window.Select(static_cast<int16_t>(edit.index));
-    SelectName(editor);
-    window.nameField = edit.name;
-    EXPECT_TRUE(UpdateName(editor)) << ::testing::PrintToString(window.messages);
-  }
-  recording.Clear();
-  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved)
-      << ::testing::PrintToString(window.messages);
-  return {original, memory.bytes(), recording.changes()};
-}
 
 // The file recovery leaves from `state`, and the changes it made on the way.
 std::string Recovered(const std::string& state, std::vector<FileChange>* changes = nullptr) {
@@ -78,7 +45,7 @@ std::string Track(std::size_t body, std::vector<std::string> names, uint32_t see
 struct SaveRow {
   const char* label;
   std::string original;
-  std::vector<Edit> edits;
+  std::vector<NameEdit> edits;
 };
 
 void PrintTo(const SaveRow& row, std::ostream* out) {
@@ -152,25 +119,8 @@ class InterruptedSaveTest : public EditorTest {
   void SetUp() override {
     save_ = RecordSave(Track(600, {"alpha.jam", "beta.jam"}), {{0, "alphabet.jam"}});
   }
-  // The file as a kill leaves it after the first `count` changes of the save.
-  std::string After(std::size_t count) const {
-    std::string file = save_.before;
-    MemoryHostIo memory(kPath, file);
-    FileServices files(memory);
-    files.OpenFile(kPath, file_mode::kRecords, 1, 1, {});
-    for (std::size_t i = 0; i < count; ++i) {
-      const FileChange& change = save_.changes[i];
-      if (change.kind == FileChange::Kind::kWrite)
-        files.WriteBytes(1, change.offset, change.bytes);
-      else if (change.kind == FileChange::Kind::kSetLength)
-        files.SetFileLength(1, change.offset);
-    }
-    files.CloseFile(1);
-    return memory.bytes();
-  }
-  // Whole: the header and zeros, the copy and the flush.
-  std::string WholeRecord() const { return After(3); }
-  std::string CutRecord() const { return After(1); }
+  std::string WholeRecord() const { return save_.WithWholeRecord(); }
+  std::string CutRecord() const { return save_.WithRecordCutShort(); }
 
   RecordedSave save_;
 };

@@ -95,6 +95,59 @@ TEST_F(InterruptedSave, SignalsAtRandomMomentsNeverTearTheFile) {
   RecordProperty("Killed", killed);
 }
 
+// SIGKILL can't be held back. At random moments of a save, crowded around each of its writes,
+// flushes and its cut, the shipped program is killed; then `recover` must leave the old file or
+// the new one, and a file it had left whole it must leave alone.
+TEST_F(InterruptedSave, KillsAtRandomMomentsAreFinishedOrUndoneByRecover) {
+  const tools::TrackSpec spec = LargeTrack();
+  const std::string original = tools::MakeTrackBytes(spec);
+  const std::string path = dir.Write("BIG.DAT", original);
+  struct Moment {
+    long call;
+    int nth;
+  };
+  const Moment moments[] = {{SYS_pwrite64, 1}, {SYS_pwrite64, 2}, {SYS_fsync, 1},
+                            {SYS_pwrite64, 3}, {SYS_fsync, 2},    {SYS_ftruncate, 1}};
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> microseconds(0, 200);
+  constexpr int kRounds = 240;
+  int mended = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    // Half the saves lengthen a name; the others keep every length.
+    const std::string name = round % 2 ? "zzz\\" + spec.names[0] : "x" + spec.names[0].substr(1);
+    const std::string saved = WithName(spec, 0, name);
+    const Moment& moment = moments[round % std::size(moments)];
+    SCOPED_TRACE("round " + std::to_string(round));
+    WriteBytes(path, original);
+    ChildOptions traced;
+    traced.traced = true;
+    Child child(kCli, {"set", path, "0", name}, traced);
+    const std::string stopped = StopAtSystemCall(child.pid(), moment.call, moment.nth);
+    if (!stopped.empty())
+      GTEST_SKIP() << "can't stop quorvel-cli in its save: " << stopped;
+    Detach(child.pid());
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds(random));
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    const ChildResult run = child.Kill(SIGKILL);
+    const std::string left = ReadBytes(path);
+    const ChildResult recover = RunChild(kCli, {"recover", path});
+    ASSERT_TRUE(ExitedWith(recover, 0)) << Describe(recover);
+    const std::string after = ReadBytes(path);
+    ASSERT_TRUE(after == original || after == saved) << Same(after, saved).message();
+    if (left == original || left == saved) {
+      ASSERT_EQ(recover.out, path + ": nothing to recover\n");
+    } else {
+      mended += 1;
+    }
+    if (run.exited)
+      ASSERT_TRUE(Same(after, saved));
+  }
+  RecordProperty("Mended", mended);
+  EXPECT_GT(mended, 0) << "no kill came while the file was neither old nor new";
+}
+
 // A save that removes bytes that are not names writes the shorter tail, then cuts the file: a
 // signal that arrives as the write begins must not leave it between the two, where the trailer
 // stands twice and the file is no track file. The save finishes, then the signal ends the program.
