@@ -459,18 +459,19 @@ class WindowsTest : public QObject {
     QTest::addColumn<QString>("press");  // a button's text, "Escape" or "Close"
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("buttons");
-    QTest::addColumn<bool>("exclamation");
-    QTest::newRow("ok") << 0 << "OK" << 1 << 1 << false;
-    QTest::newRow("ok escape") << 0 << "Escape" << 1 << 1 << false;
-    QTest::newRow("ok-cancel ok") << 1 << "OK" << 1 << 2 << false;
-    QTest::newRow("ok-cancel cancel") << 1 << "Cancel" << 2 << 2 << false;
-    QTest::newRow("ok-cancel escape") << 1 << "Escape" << 2 << 2 << false;
-    QTest::newRow("ok-cancel closed") << 1 << "Close" << 2 << 2 << false;
-    QTest::newRow("exclamation ok") << 48 << "OK" << 1 << 1 << true;
-    QTest::newRow("exclamation ok-cancel") << 49 << "Cancel" << 2 << 2 << true;
-    QTest::newRow("retry") << 53 << "Retry" << 4 << 2 << true;
-    QTest::newRow("retry cancel") << 53 << "Cancel" << 2 << 2 << true;
-    QTest::newRow("retry escape") << 53 << "Escape" << 2 << 2 << true;
+    QTest::addColumn<int>("icon");
+    QTest::newRow("ok") << 0 << "OK" << 1 << 1 << int{QMessageBox::NoIcon};
+    QTest::newRow("ok escape") << 0 << "Escape" << 1 << 1 << int{QMessageBox::NoIcon};
+    QTest::newRow("ok-cancel ok") << 1 << "OK" << 1 << 2 << int{QMessageBox::NoIcon};
+    QTest::newRow("ok-cancel cancel") << 1 << "Cancel" << 2 << 2 << int{QMessageBox::NoIcon};
+    QTest::newRow("ok-cancel escape") << 1 << "Escape" << 2 << 2 << int{QMessageBox::NoIcon};
+    QTest::newRow("ok-cancel closed") << 1 << "Close" << 2 << 2 << int{QMessageBox::NoIcon};
+    QTest::newRow("exclamation ok") << 48 << "OK" << 1 << 1 << int{QMessageBox::Warning};
+    QTest::newRow("exclamation ok-cancel") << 49 << "Cancel" << 2 << 2 << int{QMessageBox::Warning};
+    QTest::newRow("information ok") << 64 << "OK" << 1 << 1 << int{QMessageBox::Information};
+    QTest::newRow("retry") << 53 << "Retry" << 4 << 2 << int{QMessageBox::Warning};
+    QTest::newRow("retry cancel") << 53 << "Cancel" << 2 << 2 << int{QMessageBox::Warning};
+    QTest::newRow("retry escape") << 53 << "Escape" << 2 << 2 << int{QMessageBox::Warning};
   }
 
   void messageBoxes() {
@@ -478,16 +479,16 @@ class WindowsTest : public QObject {
     QFETCH(QString, press);
     QFETCH(int, answer);
     QFETCH(int, buttons);
-    QFETCH(bool, exclamation);
+    QFETCH(int, icon);
     Form1& window = ShowMainWindow();
     QString title;
     int shown = -1;
     bool modal = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
       title = box->windowTitle();
       shown = static_cast<int>(box->buttons().size());
-      icon = box->icon();
+      shownIcon = box->icon();
       modal = box->windowModality() == Qt::ApplicationModal;
       if (press == "Escape") {
         QTest::keyClick(box, Qt::Key_Escape);
@@ -503,7 +504,7 @@ class WindowsTest : public QObject {
     QCOMPARE(window.ShowMessage("text", static_cast<int16_t>(flags), std::nullopt), answer);
     QCOMPARE(title, QStringLiteral("QUORVEL"));
     QCOMPARE(shown, buttons);
-    QCOMPARE(icon, exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    QCOMPARE(int{shownIcon}, icon);
     QVERIFY(modal);
   }
 
