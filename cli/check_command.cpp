@@ -28,18 +28,8 @@ std::string Objection(TrackSession& track) {
     default:
       return "can't be read";
   }
-  switch (SaveRefusalOf(track.editor())) {
-    case SaveRefusal::kTailUnread:
-      return "can't be read in full";
-    case SaveRefusal::kPrintableSeparator:
-      return "has a printable separator, so a save is refused";
-    case SaveRefusal::kTrailerIsName:
-      return "ends in \".jam\", so a save is refused";
-    case SaveRefusal::kWouldNotReadBack:
-    case SaveRefusal::kRewriteDeclined:
-    case SaveRefusal::kNone:
-      break;
-  }
+  if (const SaveRefusal refusal = SaveRefusalOf(track.editor()); refusal != SaveRefusal::kNone)
+    return RefusalReason(refusal);
   if (track.editor().origin.tail->bytes != BuildTail(track.editor())) {
     return "would have its tail rewritten by a save without changes";
   }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/byte_class.h"
+
 namespace quorvel {
 namespace {
 
@@ -22,10 +24,7 @@ bool IsValidJamName(std::string_view name) {
     return false;
   int componentLength = 0;
   for (const char ch : name.substr(0, name.size() - kNameEnding.size())) {
-    const auto code = static_cast<unsigned char>(ch);
-    if (code <= 0x20 || code > 0x7E)
-      return false;
-    if (kIsForbidden[code])
+    if (!IsPrintable(ch) || kIsForbidden[static_cast<unsigned char>(ch)])
       return false;
     if (ch == '\\' && componentLength == 0)
       return false;

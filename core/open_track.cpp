@@ -104,7 +104,7 @@ OpenResult NotOpened(Editor& editor, const OpenReport& report) {
 OpenResult Abandoned(Editor& editor, const Failure& failure) {
   const std::string path = editor.window.TrackPath();
   const std::string why = failure.code() == failure_code::kOverflow
-                              ? "more than 32767 bytes would have to be examined"
+                              ? std::string(kTooManyBytesToExamine)
                               : std::string("reading it failed: ") + failure.what();
   const int16_t found = editor.state.nameCount;
   const std::string names =

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tail_layout.h"
+
 namespace quorvel {
 
 // Before a save writes a tail in place, it appends a record of itself past both the old and the
@@ -17,7 +19,7 @@ namespace quorvel {
 inline constexpr int64_t kRecordPage = 4096;
 
 // The longest tail a record holds: what a scan examines at most.
-inline constexpr int64_t kLongestRecordedTail = 32767;
+inline constexpr int64_t kLongestRecordedTail = kMostBytesExamined;
 
 struct SaveRecord {
   int64_t at = 0;          // the header's offset, on a page boundary past both lengths

@@ -107,23 +107,8 @@ std::optional<WriteFault> WriteOrRestore(Editor& editor, const std::string& tail
 }
 
 SaveResult Refuse(Editor& editor, SaveRefusal refusal) {
-  switch (refusal) {
-    case SaveRefusal::kTailUnread:
-      TellNotSaved(editor, "couldn't be read in full.");
-      break;
-    case SaveRefusal::kPrintableSeparator:
-      TellNotSaved(editor, "has a printable separator, so its names would run together.");
-      break;
-    case SaveRefusal::kTrailerIsName:
-      TellNotSaved(editor, "ends in \".jam\", so its last four bytes read as a name.");
-      break;
-    case SaveRefusal::kWouldNotReadBack:
-      TellNotSaved(editor, "wouldn't read back as these names after this save.");
-      break;
-    case SaveRefusal::kRewriteDeclined:
-    case SaveRefusal::kNone:
-      break;
-  }
+  if (const std::string why = RefusalReason(refusal); !why.empty())
+    TellNotSaved(editor, why + ".");
   return {SaveOutcome::kRefused, refusal};
 }
 
@@ -224,9 +209,8 @@ SaveResult Save(Editor& editor) {
   std::string tail = BuildTail(editor);
   switch (ScanOfSavedTail(editor, tail)) {
     case ReadBack::kTooLong:
-      TellNotSaved(editor,
-                   "wouldn't read back as these names after this save: more than 32767 bytes "
-                   "would have to be examined.");
+      TellNotSaved(editor, RefusalReason(SaveRefusal::kWouldNotReadBack) + ": " +
+                               std::string(kTooManyBytesToExamine) + ".");
       return {SaveOutcome::kRefused, SaveRefusal::kWouldNotReadBack};
     case ReadBack::kDifferent:
       return Refuse(editor, SaveRefusal::kWouldNotReadBack);
@@ -239,6 +223,23 @@ SaveResult Save(Editor& editor) {
 }
 
 }  // namespace
+
+std::string RefusalReason(SaveRefusal refusal) {
+  switch (refusal) {
+    case SaveRefusal::kTailUnread:
+      return "couldn't be read in full";
+    case SaveRefusal::kPrintableSeparator:
+      return "has a printable separator, so its names would run together";
+    case SaveRefusal::kTrailerIsName:
+      return "ends in \".jam\", so its last four bytes read as a name";
+    case SaveRefusal::kWouldNotReadBack:
+      return "wouldn't read back as these names after this save";
+    case SaveRefusal::kRewriteDeclined:
+    case SaveRefusal::kNone:
+      break;
+  }
+  return {};
+}
 
 SaveRefusal SaveRefusalOf(const Editor& editor) {
   const EditorState& s = editor.state;

@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "core/name_editing.h"
-#include "core/tail_write_back.h"
 #include "core/open_track.h"
+#include "core/tail_write_back.h"
 #include "port/failure.h"
 #include "ui/list_box.h"
 #include "ui/message_box.h"
@@ -34,6 +34,12 @@ namespace {
 
 constexpr int kNameFieldTypingLimit = 256;
 constexpr int kDifferenceTypingLimit = 1000;
+
+// The typing limit binds the user only: a longer text from the list may be kept and shortened,
+// never lengthened again by typing.
+void KeepTypingLimitFor(QLineEdit* field, qsizetype textLength) {
+  field->setMaxLength(std::max<int>(kNameFieldTypingLimit, static_cast<int>(textLength)));
+}
 
 QString FromBytes(const std::string& text) {
   return QString::fromUtf8(text);
@@ -111,11 +117,8 @@ void Form1::BuildControls(QWidget* client) {
   nameField_->setFont(DialogFont(9.75, true));
   nameField_->setAccessibleName(tr("Jam name"));
   nameField_->setAcceptDrops(false);  // a drop anywhere on the window means a file to open
-  // The typing limit binds the user only: a longer text from the list may be shortened, never
-  // lengthened again by typing.
-  connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    nameField_->setMaxLength(std::max<int>(kNameFieldTypingLimit, static_cast<int>(text.size())));
-  });
+  connect(nameField_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { KeepTypingLimitFor(nameField_, text.size()); });
 
   difference_ = new QLineEdit(QStringLiteral("0"), client);
   Place(difference_, "FieldBoxes(1)", TwipsRect(6480, 3720, 855, 375));
@@ -386,7 +389,7 @@ std::string Form1::NameFieldText() {
 
 void Form1::SetNameFieldText(const std::string& text) {
   const QString value = FromBytes(text);
-  nameField_->setMaxLength(std::max<int>(kNameFieldTypingLimit, static_cast<int>(value.size())));
+  KeepTypingLimitFor(nameField_, value.size());
   nameField_->setText(value);
 }
 
