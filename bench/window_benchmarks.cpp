@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "bench/track_files.h"
 #include "core/editor_state.h"
 #include "core/open_track.h"
+#include "core/save_record.h"
 #include "core/tail_write_back.h"
 #include "fileaccess/host_io.h"
 #include "ui/form1.h"
@@ -183,21 +185,42 @@ bool CheckCalls(int fd, std::string& readBack) {
              static_cast<ssize_t>(readBack.size());
 }
 
-// One pwrite of the tail that Save writes and one fsync; with `checks`, Save's other system calls
-// before them as well, from the lookup by name on.
-void WriteTail(benchmark::State& state, std::size_t names, Place place, bool checks) {
+bool WriteAll(int fd, std::string_view bytes, off_t at) {
+  return pwrite(fd, bytes.data(), bytes.size(), at) == static_cast<ssize_t>(bytes.size());
+}
+
+// The record a save appends past the end before it writes in place, as system calls only: its
+// header page and zeros, the copy of the tail ending it, and a flush.
+bool RecordCalls(int fd, std::string_view tail, off_t oldLength, off_t newLength) {
+  const auto roundUp = [](off_t n) { return (n + kRecordPage - 1) / kRecordPage * kRecordPage; };
+  const off_t at = roundUp(std::max(oldLength, newLength));
+  const off_t end = at + kRecordPage + roundUp(static_cast<off_t>(tail.size()));
+  return WriteAll(fd, std::string(static_cast<std::size_t>(end - at), '\0'), at) &&
+         WriteAll(fd, tail, end - static_cast<off_t>(tail.size())) && fsync(fd) == 0;
+}
+
+enum class Steps {
+  kInPlace,       // the tail in place and a flush: what a save that a kill may tear needs
+  kRecord,        // the record's steps around it: what a save that survives kills needs
+  kRecordChecks,  // and Save's checks before, from the lookup by name on
+};
+
+void WriteTail(benchmark::State& state, std::size_t names, Place place, Steps steps) {
   const BenchTrack& track = TrackFile(names, place);
   DoNothingEditor opened(track);
   const off_t from = LeadingSeparatorOffset(opened.editor.state);
   const std::string tail = opened.editor.origin.tail->bytes;
+  const off_t length = from + static_cast<off_t>(tail.size());
+  const bool checks = steps == Steps::kRecordChecks;
+  const bool record = steps != Steps::kInPlace;
   std::string readBack(track.examined, '\0');
   for (auto _ : state) {
     struct statx info {};
     const bool found = !checks || statx(AT_FDCWD, track.path.c_str(), 0, kStatWanted, &info) == 0;
     const int fd = OpenOrThrow(track.path, O_RDWR);
     if ((checks && !(found && CheckCalls(fd, readBack))) ||
-        pwrite(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()) ||
-        fsync(fd) != 0) {
+        (record && !RecordCalls(fd, tail, length, length)) || !WriteAll(fd, tail, from) ||
+        fsync(fd) != 0 || (record && (ftruncate(fd, length) != 0 || fsync(fd) != 0))) {
       state.SkipWithError("a call failed");
     }
     close(fd);
@@ -206,12 +229,16 @@ void WriteTail(benchmark::State& state, std::size_t names, Place place, bool che
 }
 
 void SaveFloor(benchmark::State& state, std::size_t names, Place place) {
-  WriteTail(state, names, place, false);
+  WriteTail(state, names, place, Steps::kRecord);
+}
+
+void SaveInPlaceOnly(benchmark::State& state, std::size_t names, Place place) {
+  WriteTail(state, names, place, Steps::kInPlace);
 }
 
 // What no save that checks the file before writing can do without.
 void SaveCallsOnly(benchmark::State& state, std::size_t names, Place place) {
-  WriteTail(state, names, place, true);
+  WriteTail(state, names, place, Steps::kRecordChecks);
 }
 
 void RegisterAll() {
@@ -223,6 +250,7 @@ void RegisterAll() {
       {"Save/window", SaveInWindow},
       {"Save/do_nothing", SaveDoingNothing},
       {"Save/floor", SaveFloor},
+      {"Save/in_place_only", SaveInPlaceOnly},
       {"Save/calls_only", SaveCallsOnly},
   };
   for (const Place place : kPlaces) {

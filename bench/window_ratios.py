@@ -3,8 +3,12 @@
 
 Open/window is the real main window, offscreen; Open/do_nothing the same command through a window
 that does nothing; Open/floor one read and one backward pass over the same bytes, then one fill of
-a shown list widget. Save/floor is one pwrite of the same tail and one fsync; Save/calls_only makes
-the system calls of Save and nothing else, so it shows what Save's checks cost before any work.
+a shown list widget. Save/floor makes the least calls of a save that survives a kill or a power
+loss: the record past the end (header and zeros, the copy of the tail, a flush), the same tail in
+place and a flush, the cut and a flush; Save/in_place_only is one pwrite of the tail and one fsync,
+the least a save that a kill may tear does, so the two show what the record costs.
+Save/calls_only makes the system calls of Save and nothing else, so it shows what Save's checks
+cost before any work.
 """
 import json
 import sys
@@ -12,7 +16,8 @@ import sys
 # (benchmark, yardstick, goal at the most names or None)
 ROWS = [("Open/window", "Open/floor", 1.3), ("Open/window", "Open/do_nothing", None),
         ("Save/window", "Save/do_nothing", 1.3), ("Save/do_nothing", "Save/floor", None),
-        ("Save/calls_only", "Save/floor", None), ("Save/do_nothing", "Save/calls_only", None)]
+        ("Save/calls_only", "Save/floor", None), ("Save/do_nothing", "Save/calls_only", None),
+        ("Save/floor", "Save/in_place_only", None)]
 SAVE_GOALS = {"tmpfs": 1.5, "disk": 1.1}
 
 
