@@ -84,11 +84,13 @@ readelf -n "$(c++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'
 for program in quorvel-cli quorvel-make-track; do
   hardening-check --quiet "${checks[@]}" "$bin/$program" || fail "$program is not hardened"
 done
-hardening-check --quiet "${checks[@]}" --nofortify "$bin/quorvel-editor" || fail "the editor is not hardened"
+hardening-check --quiet "${checks[@]}" --nofortify "$bin/quorvel-editor" ||
+  fail "the editor is not hardened"
 compiled=$(grep -c '"command":' "$build/compile_commands.json")
 fortified=$(grep -c '"command":.* -D_FORTIFY_SOURCE=[1-9]' "$build/compile_commands.json")
 [ "$compiled" -eq "$fortified" ] ||
   fail "only $fortified of $compiled sources were compiled with _FORTIFY_SOURCE"
+
 "$bin/quorvel-cli" --help | grep -q '^usage: quorvel-cli ' || fail "quorvel-cli --help"
 [ "$("$bin/quorvel-cli" --version | head -n 1)" = "quorvel-cli $version" ] ||
   fail "quorvel-cli --version"
