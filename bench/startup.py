@@ -3,7 +3,8 @@
 
 Each runs as a whole process under QT_QPA_PLATFORM=offscreen. Instructions are counted by
 callgrind, which a busy machine does not disturb; peak resident memory is the median of a few
-plain runs.
+plain runs. The editor is measured as shipped, binding every symbol at start (-z now), and built
+the same but binding lazily; the minimal program binds lazily.
 """
 import os
 import re
@@ -42,17 +43,20 @@ def main(folder):
     with tempfile.TemporaryDirectory() as scratch:
         env = environment(scratch)
         figures = {}
-        for name in ("first_paint_minimal", "first_paint_editor"):
+        for name in ("first_paint_minimal", "first_paint_editor", "first_paint_editor_lazy"):
             program = os.path.join(folder, name)
             figures[name] = (instructions(program, env, scratch),
                              statistics.median(peak_rss_kib(program, env) for _ in range(RUNS)))
-    (minimal_ir, minimal_rss), (editor_ir, editor_rss) = (
-        figures["first_paint_minimal"], figures["first_paint_editor"])
-    print(f"{'to first paint':16} {'editor':>14} {'minimal':>14} {'ratio':>6} {'goal':>5}")
-    for name, editor, minimal, goal in (("instructions", editor_ir, minimal_ir, 1.08),
-                                        ("peak RSS (KiB)", editor_rss, minimal_rss, 1.05)):
+    minimal_ir, minimal_rss = figures["first_paint_minimal"]
+    editor_ir, editor_rss = figures["first_paint_editor"]
+    lazy_ir, _ = figures["first_paint_editor_lazy"]
+    print(f"{'to first paint':28} {'editor':>14} {'minimal':>14} {'ratio':>6} {'goal':>5}")
+    for name, editor, minimal, goal in (
+            ("instructions", editor_ir, minimal_ir, 1.08),
+            ("instructions, lazy binding", lazy_ir, minimal_ir, 1.08),
+            ("peak RSS (KiB)", editor_rss, minimal_rss, 1.05)):
         mark = "" if editor / minimal <= goal else "  over"
-        print(f"{name:16} {editor:>14,.0f} {minimal:>14,.0f} {editor / minimal:>6.2f} "
+        print(f"{name:28} {editor:>14,.0f} {minimal:>14,.0f} {editor / minimal:>6.2f} "
               f"{goal:>5.2f}{mark}")
 
 

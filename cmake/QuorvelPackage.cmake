@@ -20,7 +20,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-set(CPACK_STRIP_FILES ON)
+# The staged programs are stripped as dh_strip strips them. With SOURCE_DATE_EPOCH set, cpack
+# dates every member of the package by it (script/package sets it).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/QuorvelStagedFiles.cmake)
 include(CPack)
 
 # The changelog, made from NEWS.md, compressed as Debian wants it (no name or time in the header).

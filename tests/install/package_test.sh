@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree and checks it as a user's system would meet it:
-# its control fields and file list, lintian, and the programs, desktop entry and AppStream
-# metadata unpacked into a root of their own. Nothing is installed into this system.
-# usage: package_test.sh BUILD_DIR VERSION
+# Builds the Debian package as script/package does, from the `programs` preset built in a tree of
+# its own, and checks it as a user's system would meet it: its control fields and file list,
+# lintian, the programs' hardening, and the programs, desktop entry and AppStream metadata
+# unpacked into a root of their own. Nothing is installed into this system.
+# usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
-build=$1
-version=$2
+source=$1
+build=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,9 +16,10 @@ fail() {
   exit 1
 }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"
-  fail "cpack failed"
+if ! (cd "$source" && cmake --preset programs -B "$build" && cmake --build "$build" --parallel 2 &&
+  cpack --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/build.log" 2>&1; then
+  tail -n 40 "$work/build.log"
+  fail "building the package failed"
 fi
 deb=$work/out/quorvel-editor_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb; cpack made: $(ls "$work/out")"
@@ -55,17 +58,39 @@ files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 [ "$files" = "$expected" ] || fail "the files differ:
 $(diff <(echo "$expected") <(echo "$files") || true)"
 
-# Errors and warnings fail; the overrides the package installs give the reason for each one
-# it is allowed.
-# Lintian's temporary files go into the test's own folder, which goes with it.
-if ! TMPDIR=$work lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
-  grep -v '^running with root privileges' "$work/lintian.log"
+# Lintian's errors, warnings and notes all fail, but one: the editor makes no libc call whose
+# buffer size the compiler knows and whose length it doesn't (each is either checked while
+# compiling or sized at run time), so no call of it is fortified, and lintian can't tell that
+# from a build without the flag. Its temporary files go into the test's own folder.
+TMPDIR=$work lintian --fail-on none --display-info "$deb" >"$work/lintian.log" 2>&1 || {
+  cat "$work/lintian.log"
+  fail "lintian did not run"
+}
+if grep -E '^[EWI]: ' "$work/lintian.log" |
+  grep -v -x 'I: quorvel-editor: hardening-no-fortify-functions \[usr/bin/quorvel-editor\]'; then
   fail "lintian found problems (above)"
 fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin
+
+# Hardened as Debian's own packages are. Control flow protection shows only where the C library's
+# start files carry it too, which Debian 12's don't; fortification is checked on the two programs
+# that make a call it can check at run time, and for the editor by its compile lines.
+checks=()
+readelf -n "$(c++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK' ||
+  checks+=(--nocfprotection)
+for program in quorvel-cli quorvel-make-track; do
+  hardening-check --quiet "${checks[@]}" "$bin/$program" || fail "$program is not hardened"
+done
+hardening-check --quiet "${checks[@]}" --nofortify "$bin/quorvel-editor" ||
+  fail "the editor is not hardened"
+compiled=$(grep -c '"command":' "$build/compile_commands.json")
+fortified=$(grep -c '"command":.* -D_FORTIFY_SOURCE=[1-9]' "$build/compile_commands.json")
+[ "$compiled" -eq "$fortified" ] ||
+  fail "only $fortified of $compiled sources were compiled with _FORTIFY_SOURCE"
+
 "$bin/quorvel-cli" --help | grep -q '^usage: quorvel-cli ' || fail "quorvel-cli --help"
 [ "$("$bin/quorvel-cli" --version | head -n 1)" = "quorvel-cli $version" ] ||
   fail "quorvel-cli --version"
