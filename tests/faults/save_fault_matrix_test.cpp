@@ -438,7 +438,10 @@ INSTANTIATE_TEST_SUITE_P(
         RetryRow{"AtTheFlush", false, HostCall::kFsync, 1, 1, Outcome::kSaved},
         RetryRow{"AtTheCut", true, HostCall::kFtruncate, 1, 1, Outcome::kSaved},
         RetryRow{"AtTheShrinkingFlush", true, HostCall::kFsync, 1, 1, Outcome::kSaved},
-        RetryRow{"GivenUpAfterARetry", false, HostCall::kPwrite, 2, 1, Outcome::kRefused}),
+        RetryRow{"GivenUpAfterARetry", false, HostCall::kPwrite, 2, 1, Outcome::kRefused},
+        // Before the write: the file is opened and checked again.
+        RetryRow{"AtTheLock", false, HostCall::kLock, 1, 1, Outcome::kSaved},
+        RetryRow{"AtTheCheck", false, HostCall::kFstatTimes, 1, 1, Outcome::kSaved}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- Write-protected files
