@@ -219,7 +219,18 @@ SaveResult Save(Editor& editor) {
   }
   if (!RewriteAccepted(editor))
     return Refuse(editor, SaveRefusal::kRewriteDeclined);
-  return OpenCheckAndWrite(editor, std::move(tail));
+  // A failure's box may offer Retry (a device gone at the lock or the check, say): then the file
+  // is opened and checked again from the start, as it was the first time.
+  for (;;) {
+    try {
+      return OpenCheckAndWrite(editor, tail);
+    } catch (const Failure& failure) {
+      editor.files.CloseFile(editor.state.fileNum);
+      editor.state.fileNum = 0;
+      if (!ReportFailure(editor, failure))
+        return {SaveOutcome::kFailed};
+    }
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/name_editing.h"
-#include "core/naming_rules.h"
 #include "core/open_track.h"
+#include "support/reference_naming.h"
 
 namespace quorvel::fuzzing {
 namespace {
@@ -48,7 +48,7 @@ EditSession::EditSession(HostIo& io, const TrackCase& track) : files(io), editor
     UpdateName(editor);
     const long long changed = difference + static_cast<long long>(edit.name.size()) -
                               static_cast<long long>(expected[index].size());
-    if (IsValidJamName(edit.name) && Fits16(static_cast<long long>(edit.name.size())) &&
+    if (testing::ObeysNamingRules(edit.name) && Fits16(static_cast<long long>(edit.name.size())) &&
         Fits16(changed)) {
       expected[index] = edit.name;
       difference = changed;

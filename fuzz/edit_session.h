@@ -16,7 +16,7 @@ inline const std::string kTrackPath = "/fuzz/TRACK.DAT";
 
 // One editor on the track at kTrackPath, reached through `io`: the track opened and its names
 // edited as a user would, with the scan checked against the reference scan and every edit against
-// the naming rules on the way.
+// the reference reading of the naming rules on the way.
 struct EditSession {
   EditSession(HostIo& io, const TrackCase& track);
 

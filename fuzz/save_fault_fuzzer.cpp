@@ -1,8 +1,9 @@
 // Save while the host misbehaves: the input chooses which host calls fail and with which error,
-// how short the writes are, and what another program does to the file between two calls. The file
-// ends as it was, as the save made it, or as the other program left it; the user hears of a failed
-// save exactly once and keeps the edits; nothing is created; once the fault clears, saving again
-// succeeds.
+// how short the writes are, what another program does to the file between two calls, and how
+// many boxes offering Retry the user answers Retry. The file ends as it was, as the save made it,
+// or as the other program left it; the user hears of a failed save exactly once besides the boxes
+// answered Retry, and keeps the edits; a read or a write interrupted by a signal is made again and
+// the save succeeds; nothing is created; once the fault clears, saving again succeeds.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,8 +27,13 @@ using quorvel::fuzzing::Require;
 using quorvel::testing::FailingHostIo;
 using quorvel::testing::HostCall;
 
-constexpr std::array kErrors = {EIO,   ENOSPC, EFBIG,  EDQUOT, EINTR,  EACCES,
-                                EPERM, EROFS,  EAGAIN, ENOLCK, ENOENT, EBADF};
+constexpr std::array kErrors = {EIO,   ENOSPC, EFBIG,  EDQUOT, EINTR, EACCES, EPERM,
+                                EROFS, EAGAIN, ENOLCK, ENOENT, EBADF, ENXIO};
+
+// The calls that a signal may interrupt before they moved a byte, and that are then made again.
+bool MadeAgainAfterASignal(HostCall call) {
+  return call == HostCall::kPread || call == HostCall::kPwrite;
+}
 
 // What another program does to the track between two of the save's calls.
 enum class Change { kNone, kLastByte, kAppend, kRemove, kReplace, kCount };
@@ -45,15 +51,27 @@ struct Fault {
   std::size_t writeLimit = 0;  // 0: whole writes
   Change change = Change::kNone;
   HostCall changeBefore = HostCall::kStat;
+  std::size_t retries = 0;  // boxes offering Retry answered Retry, before Cancel
 };
+
+// Whether a call fails: none, any call with any error, or a read or a write that a signal
+// interrupts, which is common enough on a desktop to be drawn on its own.
+enum class Failing { kNone, kAny, kSignal, kCount };
 
 Fault DrawFault(FuzzedDataProvider& input) {
   Fault fault;
-  if (input.ConsumeBool()) {
+  const auto failing = static_cast<Failing>(
+      input.ConsumeIntegralInRange<int>(0, static_cast<int>(Failing::kCount) - 1));
+  if (failing == Failing::kAny) {
     fault.failing = static_cast<HostCall>(
         input.ConsumeIntegralInRange<int>(0, static_cast<int>(HostCall::kCount) - 1));
-    fault.nth = input.ConsumeIntegralInRange(1, 4);
     fault.error = input.PickValueInArray(kErrors);
+  } else if (failing == Failing::kSignal) {
+    fault.failing = input.ConsumeBool() ? HostCall::kPread : HostCall::kPwrite;
+    fault.error = EINTR;
+  }
+  if (fault.failing) {
+    fault.nth = input.ConsumeIntegralInRange(1, 4);
     fault.times = input.ConsumeIntegralInRange(1, 3);
   }
   if (input.ConsumeBool())
@@ -61,6 +79,7 @@ Fault DrawFault(FuzzedDataProvider& input) {
   fault.change = static_cast<Change>(
       input.ConsumeIntegralInRange<int>(0, static_cast<int>(Change::kCount) - 1));
   fault.changeBefore = input.PickValueInArray(kBeforeChecking);
+  fault.retries = input.ConsumeIntegralInRange<std::size_t>(0, 3);
   return fault;
 }
 
@@ -147,11 +166,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
   }
 
+  session.window.retryAnswers.assign(fault.retries, quorvel::message_box::kAnswerRetry);
   std::size_t since = session.window.messages.size();
   const quorvel::SaveResult first = quorvel::SaveTrack(session.editor);
   const bool saved = first.outcome == SaveOutcome::kSaved;
+  const std::size_t retried = fault.retries - session.window.retryAnswers.size();
   Require(NothingCreated(io), "a save asked to create the track");
-  Require(Told(session.window, since) == (saved ? 0 : 1), "a failed save is told exactly once");
+  Require(Told(session.window, since) == retried + (saved ? 0 : 1),
+          "a failed save is told exactly once besides the boxes answered Retry");
+  if (!changed && fault.failing && fault.error == EINTR && MadeAgainAfterASignal(*fault.failing)) {
+    Require(saved || first.outcome == SaveOutcome::kRefused,
+            "a save gave up on a call interrupted by a signal");
+  }
   if (changed) {
     Require(host.exists() == (fault.change != Change::kRemove), "a removed track came back");
     Require(host.bytes() == left, "the other program's track was altered");
@@ -172,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The fault clears: the host behaves, and a change in place is put back as it was.
   io.Heal();
+  session.window.retryAnswers.clear();
   if (changed && SameInode(fault.change))
     Overwrite(host, original);
   since = session.window.messages.size();

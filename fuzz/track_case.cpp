@@ -13,8 +13,9 @@ constexpr std::size_t kLongest = 36'000;
 // Most inputs stay small and fast; only a drawn byte from here up makes something long.
 constexpr uint8_t kLongFrom = 0xF0;
 
-// Mostly characters the naming rules allow, some they refuse.
-constexpr char kAlphabet[] = "abcdefgh12\\\\.:* ~\x7f\x01";
+// Characters the naming rules allow, among them some that paths may not hold, and every kind they
+// refuse: each byte they name, the blank and the bytes just outside "!" to "~", a second backslash.
+constexpr char kAlphabet[] = "abcdefgh12;=[]!~\\\\.:*?<>|/ \x7f\x01\xe8";
 
 // How often a piece of `size` bytes stands in a row: mostly once, now and then up to kLongest
 // bytes' worth.

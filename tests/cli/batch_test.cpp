@@ -166,6 +166,7 @@ TEST_F(BatchTest, CheckJamsNamesEveryMissingJam) {
                                   R"(","index":1,"name":"gone\\x.jam","problem":"missing jam"})"));
 
   EXPECT_EQ(Cli({"check", "--jams", jams, b}).status, 0);
+  EXPECT_EQ(Cli({"check", "--jams", jams, a, b}).status, 1) << "the worst file, not the last";
   EXPECT_EQ(Cli({"check", "--jams", dir.Path("nowhere"), b}).status, 2);
 }
 

@@ -142,6 +142,18 @@ TEST_F(CliTest, CheckPassesOnlyTracksThatASaveLeavesAsTheyAre) {
   EXPECT_EQ(run.out, doubled + ": would have its tail rewritten by a save without changes\n");
 }
 
+// Over many files the exit status is the worst of them, wherever the failing file stands.
+TEST_F(CliTest, AFileThatFailsFirstStillSetsTheStatus) {
+  const std::string bad = Track("\0\"x.jam"s, "BAD.DAT");
+  const std::string good = Track(kExample);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"list"}, {"list", "--json"}, {"check"}, {"check", "--json"}}) {
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {bad, good});
+    EXPECT_EQ(Cli(args).status, 1) << command.back();
+  }
+}
+
 TEST_F(CliTest, WrongArgumentsAreAUsageError) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                {"list"},

@@ -67,6 +67,51 @@ TEST_F(EdgeFaultTest, ASaverIsRefusedWhileAnotherHoldsTheFile) {
   EXPECT_EQ(ReadBytes(path), kSavedExample);
 }
 
+// What the host answers a lock: another program holds the file (EAGAIN, or EACCES as POSIX also
+// allows), or the file system keeps no locks, where Open Track and Save go on without one.
+struct LockAnswer {
+  const char* label;
+  int error;
+  bool heldByAnother;
+};
+
+class LockAnswers : public EdgeFaultTest, public ::testing::WithParamInterface<LockAnswer> {};
+
+TEST_P(LockAnswers, TellAFileInUseFromAFileSystemWithoutLocks) {
+  const LockAnswer& answer = GetParam();
+  const std::string path = MakeTrack(kExample);
+  io.Fail(HostCall::kLock, 1, answer.error);
+  EXPECT_EQ(OpenResultFor(path).outcome,
+            answer.heldByAnother ? OpenOutcome::kInUse : OpenOutcome::kListed);
+  if (answer.heldByAnother) {
+    ExpectOneMessage("The file " + path +
+                     " is in use by another program, so its names can't be read now.");
+    OpenResultFor(path);
+  }
+  Edit(0, "abcd.jam");
+  window.messages.clear();
+  io.Fail(HostCall::kLock, 1, answer.error);
+  if (answer.heldByAnother) {
+    EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kInUse);
+    ExpectOneMessage("The file " + path +
+                     " is in use by another program. The names weren't saved.");
+    EXPECT_EQ(ReadBytes(path), kExample);
+    ExpectEditsKept();
+  } else {
+    EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(ReadBytes(path), kSavedExample);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, LockAnswers,
+                         ::testing::Values(LockAnswer{"Busy", EAGAIN, true},
+                                           LockAnswer{"BusyAsPosixAlsoSays", EACCES, true},
+                                           LockAnswer{"NoLocks", ENOLCK, false},
+                                           LockAnswer{"NotSupported", EOPNOTSUPP, false},
+                                           LockAnswer{"NotImplemented", ENOSYS, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Another program appends to the file after Save opened it and before Save's lock: the check under
 // the lock sees the file as it is then, so nothing is written over the appended bytes.
 TEST_F(EdgeFaultTest, AnAppendJustBeforeSavesLockIsSeen) {

@@ -9,8 +9,6 @@
 namespace quorvel::testing {
 namespace {
 
-constexpr int kBytesPerRead = 4096;
-
 class HostCallBudget : public EditorTest {
  protected:
   // A track whose scan examines exactly 32767 bytes: the tail and seven body bytes.
@@ -39,7 +37,8 @@ TEST_F(HostCallBudget, ScanOfTheLongestTailReadsInFewBlocks) {
   EXPECT_EQ(Calls(HostCall::kOpen), 1);
   EXPECT_EQ(Calls(HostCall::kFstat), 2) << "identity at the open, the length under the lock";
   EXPECT_EQ(Calls(HostCall::kClose), 1);
-  EXPECT_LE(Calls(HostCall::kPread), (examined_ + kBytesPerRead - 1) / kBytesPerRead);
+  // Most tails are short, so the first block is small; the next grows to take the rest at once.
+  EXPECT_LE(Calls(HostCall::kPread), 2) << "a first block and a larger one";
   EXPECT_EQ(Calls(HostCall::kPwrite), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "core/naming_rules.h"
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
+#include "support/reference_naming.h"
 
 namespace quorvel::testing {
 namespace {
@@ -21,23 +22,24 @@ class NamingRules : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NamingRules, DecideWhichNamesMayStandInTheList) {
   EXPECT_EQ(IsValidJamName(GetParam().name), GetParam().valid) << GetParam().name;
+  // The fuzzers judge names by the reference reading: it must give the same verdicts.
+  EXPECT_EQ(ObeysNamingRules(GetParam().name), GetParam().valid) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NamingRules,
-    ::testing::Values(NameCase{"abcdefgh.jam", true}, NameCase{"abcdefghi.jam", false},
-                      NameCase{"dir\\abcdefgh.jam", true}, NameCase{"dir\\\\a.jam", false},
-                      NameCase{"\\a.jam", false}, NameCase{"dir\\.jam", true},
-                      NameCase{".jam", true}, NameCase{"jam", false}, NameCase{"", false},
-                      NameCase{"a b.jam", false}, NameCase{"a.b.jam", false},
-                      NameCase{"ABC.JAM", false}, NameCase{"a.jam ", false},
-                      NameCase{"a/b.jam", false}, NameCase{"a:b.jam", false},
-                      NameCase{"a*.jam", false}, NameCase{"a?.jam", false},
-                      NameCase{"<a>.jam", false}, NameCase{"a|b.jam", false},
-                      NameCase{"!#$%&'()+.jam", false}, NameCase{"!#$%&'(.jam", true},
-                      NameCase{"~{}[]@^_.jam", true}, NameCase{"a\tb.jam", false},
-                      NameCase{"\x7f.jam", false}, NameCase{"\xc3\xa8.jam", false},
-                      NameCase{"a\\b\\c\\d.jam", true}, NameCase{"abcdefgh\\abcdefgh.jam", true}));
+    ::testing::Values(
+        NameCase{"abcdefgh.jam", true}, NameCase{"abcdefghi.jam", false},
+        NameCase{"dir\\abcdefgh.jam", true}, NameCase{"dir\\\\a.jam", false},
+        NameCase{"\\a.jam", false}, NameCase{"dir\\.jam", true}, NameCase{".jam", true},
+        NameCase{"jam", false}, NameCase{"", false}, NameCase{"a b.jam", false},
+        NameCase{"a.b.jam", false}, NameCase{"ABC.JAM", false}, NameCase{"a.jam ", false},
+        NameCase{"a/b.jam", false}, NameCase{"a:b.jam", false}, NameCase{"a*.jam", false},
+        NameCase{"a?.jam", false}, NameCase{"<a>.jam", false}, NameCase{"<a.jam", false},
+        NameCase{"a>.jam", false}, NameCase{"a|b.jam", false}, NameCase{"!#$%&'()+.jam", false},
+        NameCase{"!#$%&'(.jam", true}, NameCase{"~{}[]@^_.jam", true}, NameCase{";=.jam", true},
+        NameCase{"a\tb.jam", false}, NameCase{"\x7f.jam", false}, NameCase{"\xc3\xa8.jam", false},
+        NameCase{"a\\b\\c\\d.jam", true}, NameCase{"abcdefgh\\abcdefgh.jam", true}));
 
 class NameEditingTest : public EditorTest {
  protected:

@@ -142,6 +142,17 @@ TEST_F(TrackScanTest, ReadFailureAbandonsTheScanAndSaysWhy) {
   EXPECT_EQ(files.NextFreeHandle(), 1);
 }
 
+// A signal that interrupts a read before it moved a byte costs the scan nothing: the read is
+// made again, however often it happens.
+TEST_F(TrackScanTest, AnInterruptedReadIsMadeAgain) {
+  const std::string path = MakeTrack(kExample);
+  io.Fail(HostCall::kPread, 1, EINTR, 3);
+  Open(path);
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_GT(io.Count(HostCall::kPread), 3);
+}
+
 // Cut short by another program between the open and the read, the file gives out before the scan
 // does; the user is told so in words, never by a bare failure number.
 TEST_F(TrackScanTest, AFileCutShortWhileOpenIsToldInWords) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -114,7 +115,8 @@ class SaveMatrix : public EditorTest {
     inode_ = InodeAt(path_);
   }
 
-  void SaveAndCheck(Outcome expected) {
+  // `retried`: boxes offering Retry that were answered Retry, told besides the outcome.
+  void SaveAndCheck(Outcome expected, std::size_t retried = 0) {
     const std::size_t messagesBefore = window.messages.size();
     SaveTrack(editor);
     const std::string bytes = ReadBytes(path_);
@@ -126,6 +128,8 @@ class SaveMatrix : public EditorTest {
       if (window.messages[i].flags != kQuestionFlags)
         ++told;
     }
+    EXPECT_GE(told, retried) << "a box answered Retry was never shown";
+    told -= std::min(told, retried);
     switch (expected) {
       case Outcome::kSaved:
         EXPECT_EQ(bytes, scenario_.Expected());
@@ -136,22 +140,23 @@ class SaveMatrix : public EditorTest {
       case Outcome::kRefused:
         EXPECT_EQ(bytes, scenario_.Original()) << "a failed save must leave the file as it was";
         ExpectToldOnceAndEditsKept(told);
-        if (told > 0) {
-          EXPECT_EQ(window.messages.back().text.find("may be damaged"), std::string::npos)
-              << "a file left as it was is not called damaged";
-        }
+        EXPECT_EQ(LastMessage().find("may be damaged"), std::string::npos)
+            << "a file left as it was is not called damaged";
         break;
       case Outcome::kDamageReported:
         ExpectToldOnceAndEditsKept(told);
-        if (told == 1) {
-          EXPECT_NE(window.messages.back().text.find("may be damaged"), std::string::npos);
-        }
+        EXPECT_NE(LastMessage().find("may be damaged"), std::string::npos);
         break;
     }
     EXPECT_EQ(EntriesOf(folder_), entries_) << "no other file may appear";
     EXPECT_EQ(InodeAt(path_), inode_) << "inode, mode and hard links must stay";
     EXPECT_FALSE(window.busy);
     EXPECT_EQ(files.NextFreeHandle(), 1);
+  }
+
+  // The last message shown; a save that wrongly says nothing fails the row rather than crash it.
+  std::string LastMessage() const {
+    return window.messages.empty() ? "(no message)" : window.messages.back().text;
   }
 
   void ExpectToldOnceAndEditsKept(std::size_t told) {
@@ -369,6 +374,84 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortWrites,
                                                     Outcome::kRefused}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// --- A signal interrupting a read or a write -------------------------------------------------
+
+struct InterruptRow {
+  const char* label;
+  bool shrinking;
+  HostCall call;
+  std::size_t bytesPerWrite = 0;  // 0: no limit
+};
+
+class Interrupted : public SaveMatrix, public ::testing::WithParamInterface<InterruptRow> {};
+
+// A call that a signal interrupts before it moved a byte fails with EINTR, and is made again:
+// the save must neither give up nor be told of.
+TEST_P(Interrupted, CallsAreMadeAgainAndTheSaveSucceeds) {
+  const InterruptRow& row = GetParam();
+  Prepare(row.shrinking ? Shrinking() : Growing(), dir.Path("root"));
+  constexpr int kInterruptions = 3;
+  const int before = io.Count(row.call);
+  io.Fail(row.call, 1, EINTR, kInterruptions);
+  io.LimitWrites(row.bytesPerWrite);
+  SaveAndCheck(Outcome::kSaved);
+  EXPECT_GT(io.Count(row.call) - before, kInterruptions) << "no call was made after the signals";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         ::testing::Values(InterruptRow{"Read", false, HostCall::kPread},
+                                           InterruptRow{"Write", false, HostCall::kPwrite},
+                                           InterruptRow{"ShortWrites", false, HostCall::kPwrite, 2},
+                                           InterruptRow{"ShrinkingWrite", true, HostCall::kPwrite}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- A device gone at the write, answered Retry ---------------------------------------------
+
+struct RetryRow {
+  const char* label;
+  bool shrinking;
+  HostCall call;
+  int failures;  // calls in a row that find the device gone
+  int retries;   // boxes answered Retry before the user gives up
+  Outcome outcome;
+};
+
+class DeviceGone : public SaveMatrix, public ::testing::WithParamInterface<RetryRow> {};
+
+TEST_P(DeviceGone, IsWrittenAgainForEachRetry) {
+  const RetryRow& row = GetParam();
+  Prepare(row.shrinking ? Shrinking() : Growing(), dir.Path("root"));
+  io.Fail(row.call, 1, ENXIO, row.failures);
+  window.retryAnswers.assign(static_cast<std::size_t>(row.retries), message_box::kAnswerRetry);
+  const std::size_t since = window.messages.size();
+  SaveAndCheck(row.outcome, static_cast<std::size_t>(row.retries));
+  const MessageCall deviceGone{"La periferica non è disponibile.", 53, "Errore del file"};
+  std::vector<MessageCall> boxes;
+  for (std::size_t i = since; i < window.messages.size(); ++i) {
+    if (window.messages[i].flags != kQuestionFlags)
+      boxes.push_back(window.messages[i]);
+  }
+  const std::size_t shown =
+      static_cast<std::size_t>(row.retries) + (row.outcome == Outcome::kSaved ? 0 : 1);
+  EXPECT_EQ(boxes, std::vector<MessageCall>(shown, deviceGone));
+  if (row.outcome != Outcome::kSaved)
+    SaveAndCheck(Outcome::kSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Retries, DeviceGone,
+    ::testing::Values(
+        RetryRow{"AtTheWrite", false, HostCall::kPwrite, 1, 1, Outcome::kSaved},
+        RetryRow{"TwiceAtTheWrite", false, HostCall::kPwrite, 2, 2, Outcome::kSaved},
+        RetryRow{"AtTheFlush", false, HostCall::kFsync, 1, 1, Outcome::kSaved},
+        RetryRow{"AtTheCut", true, HostCall::kFtruncate, 1, 1, Outcome::kSaved},
+        RetryRow{"AtTheShrinkingFlush", true, HostCall::kFsync, 1, 1, Outcome::kSaved},
+        RetryRow{"GivenUpAfterARetry", false, HostCall::kPwrite, 2, 1, Outcome::kRefused},
+        // Before the write: the file is opened and checked again.
+        RetryRow{"AtTheLock", false, HostCall::kLock, 1, 1, Outcome::kSaved},
+        RetryRow{"AtTheCheck", false, HostCall::kFstatTimes, 1, 1, Outcome::kSaved}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // --- Write-protected files
 // -------------------------------------------------------------------------
 
@@ -492,7 +575,7 @@ TEST_P(HeldByAnother, IsRefusedAtOnceAndSavedOnceReleased) {
     HeldLock other(path_, GetParam());
     ASSERT_EQ(other.why(), "");
     SaveAndCheck(Outcome::kRefused);
-    EXPECT_EQ(window.messages.back().text,
+    EXPECT_EQ(LastMessage(),
               "The file " + path_ + " is in use by another program. The names weren't saved.");
   }
   SaveAndCheck(Outcome::kSaved);
@@ -509,7 +592,7 @@ TEST_F(SaveMatrix, AFileDeletedBetweenTheLookupAndTheOpenIsNotCreatedAgain) {
   SaveTrack(editor);
   EXPECT_FALSE(fs::exists(path_));
   ExpectToldOnceAndEditsKept(window.messages.size());
-  EXPECT_EQ(window.messages.back().text, "Il percorso non esiste.");
+  EXPECT_EQ(LastMessage(), "Il percorso non esiste.");
 }
 
 // The lookup after the flush says the path names nothing, yet the file is still at its path (a
@@ -531,8 +614,7 @@ TEST_F(SaveMatrix, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
   SaveTrack(editor);
   EXPECT_TRUE(fs::is_fifo(path_));
   ExpectToldOnceAndEditsKept(window.messages.size());
-  EXPECT_EQ(window.messages.back().text,
-            "The file " + path_ + " can't be saved: it is not an ordinary file.");
+  EXPECT_EQ(LastMessage(), "The file " + path_ + " can't be saved: it is not an ordinary file.");
 }
 
 }  // namespace

@@ -37,12 +37,17 @@ int16_t FakeWindow::ShowMessage(const std::string& text, int16_t flags,
                                 const std::optional<std::string>& title) {
   calls.push_back("ShowMessage");
   messages.push_back({text, flags, title});
+  const bool offersRetry = (flags & 7) == message_box::kRetryCancel;
+  if (offersRetry && !retryAnswers.empty()) {
+    const int16_t answer = retryAnswers.front();
+    retryAnswers.pop_front();
+    return answer;
+  }
   if (!messageAnswers.empty()) {
     const int16_t answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
   }
-  const bool offersRetry = (flags & 7) == message_box::kRetryCancel;
   return offersRetry ? message_box::kAnswerCancel : message_box::kAnswerOk;
 }
 

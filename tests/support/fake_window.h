@@ -27,6 +27,9 @@ class FakeWindow : public WindowPort {
   // Without a scripted answer a box answers OK, or Cancel where it offers Retry.
   std::deque<std::optional<std::string>> dialogAnswers;
   std::deque<int16_t> messageAnswers;
+  // Answers to boxes that offer Retry, taken before messageAnswers: a question asked on the way
+  // leaves them alone.
+  std::deque<int16_t> retryAnswers;
 
   // What the window shows.
   SelectableList list;
