@@ -16,6 +16,7 @@
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/message_flags.h"
 
 namespace quorvel::testing {
 namespace {
@@ -39,7 +40,7 @@ class EdgeFaultTest : public EditorTest {
     return OpenTrack(editor);
   }
   void ExpectOneMessage(const std::string& text) {
-    EXPECT_EQ(window.messages, (std::vector<MessageCall>{{text, 48, std::nullopt}}));
+    EXPECT_EQ(window.messages, (std::vector<MessageCall>{{text, kWarningBox, std::nullopt}}));
   }
   void ExpectEditsKept() {
     EXPECT_EQ(window.names(), (std::vector<std::string>{"abcd.jam", "b\\c.jam"}));
@@ -206,7 +207,7 @@ TEST_F(EdgeFaultTest, BytesThatAreNotNamesAreRemovedOnlyAfterTheUserAgrees) {
   const MessageCall question{"The file " + path +
                                  " holds 7 bytes that are not names. Saving removes or replaces "
                                  "them. Save anyway?",
-                             49, std::nullopt};
+                             kQuestionBox, std::nullopt};
 
   window.messageAnswers = {message_box::kAnswerCancel};
   const SaveResult declined = SaveTrack(editor);
@@ -298,7 +299,7 @@ struct OpenError {
   const char* label;
   int error;
   const char* tableText;  // nullptr: the table has no box for it
-  int16_t flags = 48;
+  int16_t flags = kWarningBox;
   const char* reason = nullptr;  // without a box: what the message says; nullptr: the host's words
 };
 
@@ -329,12 +330,13 @@ TEST_P(OpenErrors, ShowTheTableBoxOrTheHostReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostErrors, OpenErrors,
-    ::testing::Values(OpenError{"IoError", EIO, nullptr, 48,
+    ::testing::Values(OpenError{"IoError", EIO, nullptr, kWarningBox,
                                 "the device reported an input/output error"},
                       OpenError{"Vanished", ENOENT, "Il percorso non esiste."},
                       OpenError{"LinkLoop", ELOOP, nullptr},
-                      OpenError{"NoDevice", ENXIO, "La periferica non è disponibile.", 53},
-                      OpenError{"NoMedium", ENOMEDIUM, "La periferica non è disponibile.", 53},
+                      OpenError{"NoDevice", ENXIO, "La periferica non è disponibile.", kRetryBox},
+                      OpenError{"NoMedium", ENOMEDIUM, "La periferica non è disponibile.",
+                                kRetryBox},
                       OpenError{"NameTooLong", ENAMETOOLONG, "Nome di file non valido."},
                       OpenError{"NameNotEncodable", EILSEQ, "Nome di file non valido."},
                       OpenError{"NotPermitted", EPERM, nullptr},
@@ -348,9 +350,8 @@ TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
   io.Fail(HostCall::kStat, 1, ENXIO);
   window.messageAnswers = {message_box::kAnswerCancel};
   EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kFailed);
-  EXPECT_EQ(
-      window.messages,
-      (std::vector<MessageCall>{{"La periferica non è disponibile.", 53, "Errore del file"}}));
+  EXPECT_EQ(window.messages, (std::vector<MessageCall>{{"La periferica non è disponibile.",
+                                                        kRetryBox, "Errore del file"}}));
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
 }

@@ -9,6 +9,7 @@
 
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
+#include "support/message_flags.h"
 
 namespace quorvel::testing {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(WriteBackTest, NothingIsLostWhenTheFileCannotBeOpenedAgain) {
   EXPECT_EQ(window.messages,
             (std::vector<MessageCall>{
                 {"The file " + path + " can't be saved: the device reported an input/output error.",
-                 48, std::nullopt}}));
+                 kWarningBox, std::nullopt}}));
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
 }
@@ -209,7 +210,7 @@ TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {
   SaveTrack(editor);
   EXPECT_EQ(ReadBytes(path), original);
   ASSERT_EQ(window.messages.size(), 2u) << "the question before dropping a byte, then the failure";
-  EXPECT_EQ(window.messages[0].flags, 49);
+  EXPECT_EQ(window.messages[0].flags, kQuestionBox);
   SaveTrack(editor);
   EXPECT_EQ(ReadBytes(path), kBody + "a.jam\0b.jam\0"s + kTrailer);
 }
@@ -250,7 +251,7 @@ TEST_F(WriteBackTest, AfterADamagedSaveAnotherProgramsWriteIsNeverOverwritten) {
               (std::vector<MessageCall>{{"The file " + path +
                                              " was changed by another program. The names weren't "
                                              "saved.",
-                                         48, std::nullopt}}));
+                                         kWarningBox, std::nullopt}}));
     EXPECT_EQ(ReadBytes(path), row.theirs);
     ExpectEditsKept();
   }

@@ -7,6 +7,7 @@
 
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
+#include "support/message_flags.h"
 #include "tools/track_generator.h"
 
 namespace quorvel::testing {
@@ -136,7 +137,7 @@ TEST_F(TrackScanTest, ReadFailureAbandonsTheScanAndSaysWhy) {
                 {"The file " + path +
                      " was read only in part: 0 names were found before "
                      "reading it failed: the device reported an input/output error.",
-                 48, std::nullopt}}));
+                 kWarningBox, std::nullopt}}));
   EXPECT_EQ(window.caption, path);
   EXPECT_FALSE(window.busy);
   EXPECT_EQ(files.NextFreeHandle(), 1);
@@ -177,7 +178,7 @@ TEST_F(TrackScanTest, ScanLongerThan32767BytesIsAbandonedKeepingItsNames) {
             (std::vector<MessageCall>{{"The file " + path +
                                            " was read only in part: 1 name was found before more "
                                            "than 32767 bytes would have to be examined.",
-                                       48, std::nullopt}}));
+                                       kWarningBox, std::nullopt}}));
   EXPECT_EQ(window.caption, path);
   // The 32768th byte, at position 40011 - 32767, was taken into the run before the count failed.
   EXPECT_EQ(state().bytesSeen, 32767);

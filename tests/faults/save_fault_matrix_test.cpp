@@ -19,6 +19,7 @@
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/message_flags.h"
 #include "tests/faults/host_faults.h"
 
 namespace quorvel::testing {
@@ -69,8 +70,6 @@ Scenario Shrinking() {
 }
 
 enum class Outcome { kSaved, kRefused, kDamageReported };
-
-constexpr int16_t kQuestionFlags = 49;
 
 struct Inode {
   ino_t inode = 0;
@@ -125,7 +124,7 @@ class SaveMatrix : public EditorTest {
     // the fake window answers OK; it tells nothing about the outcome.
     std::size_t told = 0;
     for (std::size_t i = messagesBefore; i < window.messages.size(); ++i) {
-      if (window.messages[i].flags != kQuestionFlags)
+      if (window.messages[i].flags != kQuestionBox)
         ++told;
     }
     EXPECT_GE(told, retried) << "a box answered Retry was never shown";
@@ -425,10 +424,10 @@ TEST_P(DeviceGone, IsWrittenAgainForEachRetry) {
   window.retryAnswers.assign(static_cast<std::size_t>(row.retries), message_box::kAnswerRetry);
   const std::size_t since = window.messages.size();
   SaveAndCheck(row.outcome, static_cast<std::size_t>(row.retries));
-  const MessageCall deviceGone{"La periferica non è disponibile.", 53, "Errore del file"};
+  const MessageCall deviceGone{"La periferica non è disponibile.", kRetryBox, "Errore del file"};
   std::vector<MessageCall> boxes;
   for (std::size_t i = since; i < window.messages.size(); ++i) {
-    if (window.messages[i].flags != kQuestionFlags)
+    if (window.messages[i].flags != kQuestionBox)
       boxes.push_back(window.messages[i]);
   }
   const std::size_t shown =
@@ -516,8 +515,8 @@ TEST_P(ForeignChange, IsNeverOverwritten) {
   SaveTrack(editor);
   EXPECT_EQ(window.messages,
             (std::vector<MessageCall>{
-                {"The file " + path_ + " " + GetParam().told + " The names weren't saved.", 48,
-                 std::nullopt}}));
+                {"The file " + path_ + " " + GetParam().told + " The names weren't saved.",
+                 kWarningBox, std::nullopt}}));
   EXPECT_EQ(ContentAt(path_), content);
   EXPECT_EQ(InodeAt(path_), inode);
   EXPECT_EQ(EntriesOf(folder_), entries);

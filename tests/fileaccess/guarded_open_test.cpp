@@ -10,6 +10,7 @@
 #include "fileaccess/file_error_prompt.h"
 #include "support/failing_host_io.h"
 #include "support/fake_window.h"
+#include "support/message_flags.h"
 #include "support/record.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +21,7 @@ using message_box::kAnswerCancel;
 using message_box::kAnswerOk;
 using message_box::kAnswerRetry;
 
-const MessageCall kBadName{"Nome di file non valido.", 48, "Errore del file"};
+const MessageCall kBadName{"Nome di file non valido.", kWarningBox, "Errore del file"};
 
 class GuardedOpenTest : public ::testing::Test {
  protected:
@@ -82,7 +83,8 @@ TEST_F(GuardedOpenTest, TheTrackCallOpensAnExistingFileQuietlyAndNothingElse) {
 TEST_F(GuardedOpenTest, AsksBeforeReplacingAnExistingFile) {
   const std::string path = dir.Path("a.dat");
   WriteBytes(path, "keep");
-  const MessageCall question{"Sostituire il contenuto di " + path + "?", 49, "Sostituire il file?"};
+  const MessageCall question{"Sostituire il contenuto di " + path + "?", kQuestionBox,
+                             "Sostituire il file?"};
 
   window.messageAnswers = {kAnswerCancel};
   EXPECT_EQ(GuardedOpen(window, files, path, file_mode::kOutput, 0, kTrue, kTrue), 0);
@@ -151,7 +153,7 @@ TEST_F(GuardedOpenTest, RetryOpensAgainWithTheSameHandle) {
   io.Fail(HostCall::kOpen, 1, ENXIO, 2);
   window.messageAnswers = {kAnswerRetry, kAnswerRetry};
   EXPECT_EQ(OpenForTrack(path), 2);
-  const MessageCall unavailable{"La periferica non è disponibile.", 53, "Errore del file"};
+  const MessageCall unavailable{"La periferica non è disponibile.", kRetryBox, "Errore del file"};
   EXPECT_EQ(window.messages, (std::vector<MessageCall>{unavailable, unavailable}));
   EXPECT_EQ(Record(files, 2, 1), "x");
 
@@ -196,18 +198,20 @@ TEST_P(FileErrorPromptTable, ShowsTheCodesMessageOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, FileErrorPromptTable,
     ::testing::Values(
-        PromptCase{52, "Nome di file non valido.", 48},
-        PromptCase{64, "Nome di file non valido.", 48},
-        PromptCase{54, "Impossibile aprire il file con questa modalità di accesso.", 48},
-        PromptCase{55, "Il file è già aperto.", 48}, PromptCase{57, "Disco pieno.", 48},
+        PromptCase{52, "Nome di file non valido.", kWarningBox},
+        PromptCase{64, "Nome di file non valido.", kWarningBox},
+        PromptCase{54, "Impossibile aprire il file con questa modalità di accesso.", kWarningBox},
+        PromptCase{55, "Il file è già aperto.", kWarningBox},
+        PromptCase{57, "Disco pieno.", kWarningBox},
         PromptCase{62,
                    "Il file ha un indicatore di fine file non valido o si è cercato di leggere "
                    "oltre l'indicatore di fine file.",
-                   48},
-        PromptCase{68, "La periferica non è disponibile.", 53},
-        PromptCase{71, "Disco non pronto.", 48}, PromptCase{76, "Il percorso non esiste.", 48},
-        PromptCase{0, std::nullopt, 0}, PromptCase{53, std::nullopt, 0},
-        PromptCase{61, std::nullopt, 0}, PromptCase{75, std::nullopt, 0}));
+                   kWarningBox},
+        PromptCase{68, "La periferica non è disponibile.", kRetryBox},
+        PromptCase{71, "Disco non pronto.", kWarningBox},
+        PromptCase{76, "Il percorso non esiste.", kWarningBox}, PromptCase{0, std::nullopt, 0},
+        PromptCase{53, std::nullopt, 0}, PromptCase{61, std::nullopt, 0},
+        PromptCase{75, std::nullopt, 0}));
 
 TEST(FileErrorPromptAnswers, MapToTheDecision) {
   const std::vector<std::pair<int16_t, int16_t>> answers = {
