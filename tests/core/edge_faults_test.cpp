@@ -16,6 +16,7 @@
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/longest_tail.h"
 #include "support/message_flags.h"
 
 namespace quorvel::testing {
@@ -139,35 +140,6 @@ TEST_F(EdgeFaultTest, AScanWaitsForNoWriterButSharesWithReaders) {
   ASSERT_EQ(reader.why(), "");
   EXPECT_EQ(OpenResultFor(path).outcome, OpenOutcome::kListed);
   EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
-}
-
-// A track whose scan examines exactly `examined` bytes: the trailer, the names with one separator
-// around each, then seven non-printable bytes of the body, the last of which stops the scan.
-std::string TrackExamining(int examined, std::vector<std::string>& names) {
-  const std::string body = "BODY" + std::string(7, '\x01');
-  const std::string stem = std::string(8, 'n') + "\\" + std::string(8, 'm');
-  const int unit = static_cast<int>(stem.size() + 4 + 1);  // a name and its separator
-  int rest = examined - static_cast<int>(7 + 1 + 1 + kTrailer.size());
-  names.assign(static_cast<std::size_t>(rest / unit), stem + ".jam");
-  rest %= unit;
-  if (rest == 1) {
-    names.pop_back();
-    rest += unit;
-  }
-  // The rest goes into the last name as folder components of at most eight characters.
-  std::string more;
-  while (rest > 0) {
-    int part = std::min(9, rest);
-    if (rest - part == 1)
-      part -= 1;
-    more += "\\" + std::string(static_cast<std::size_t>(part - 1), 'k');
-    rest -= part;
-  }
-  names.back() = stem + more + ".jam";
-  std::string bytes = body;
-  for (const std::string& name : names)
-    bytes += '\0' + name;
-  return bytes + '\0' + kTrailer;
 }
 
 TEST_F(EdgeFaultTest, ASaveThatCouldNotBeReadBackWritesNothing) {

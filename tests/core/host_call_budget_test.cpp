@@ -4,23 +4,18 @@
 #include <string>
 
 #include "support/editor_fixture.h"
-#include "tools/track_generator.h"
+#include "support/longest_tail.h"
 
 namespace quorvel::testing {
 namespace {
 
 class HostCallBudget : public EditorTest {
  protected:
-  // A track whose scan examines exactly 32767 bytes: the tail and seven body bytes.
+  // A track whose scan examines exactly 32767 bytes, behind a body the scan never reaches.
   std::string MakeLongestTrack() {
-    tools::TrackSpec spec;
-    spec.bodyBytes = 0;
-    spec.names = tools::NamesFilling(32767 - 7 - 1 - spec.trailer.size(), 3);
-    const std::size_t tail = tools::MakeTrackBytes(spec).size();
-    const std::string padding(32767 - 7 - tail, 'p');  // lengthens the first name to fit exactly
-    spec.names.front().insert(0, padding);
+    std::vector<std::string> names;
     examined_ = 32767;
-    return MakeTrack("B" + std::string(5000, '\x01') + tools::MakeTrackBytes(spec));
+    return MakeTrack(std::string(5000, 'B') + TrackExamining(examined_, names));
   }
 
   int Calls(HostCall call) const { return io.Count(call); }
