@@ -65,12 +65,11 @@ void PrintJson(TrackSession& track, std::string& line) {
 
 }  // namespace
 
-int ListNames(const std::vector<std::string>& files, bool json, std::ostream& out,
-              std::ostream& err, HostIo& io) {
+int ListNames(Arguments files, bool json, std::ostream& out, std::ostream& err, HostIo& io) {
   int status = kSuccess;
   std::string lines;  // one buffer for all files: its room is found once
-  for (const std::string& file : files) {
-    TrackSession track(file, err, io, OnInterruptedSave::kReport);
+  for (const std::string_view file : files) {
+    TrackSession track(std::string(file), err, io, OnInterruptedSave::kReport);
     if (!track.listed())
       status = kRefused;
     lines.clear();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -17,6 +17,6 @@ int main(int argc, char* argv[]) {
   static char outBuffer[64 * 1024];
   if (!isatty(STDOUT_FILENO))
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-  return quorvel::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                              std::cerr);
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  return quorvel::cli::RunCli(args, std::cout, std::cerr);
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -30,7 +31,8 @@ class BatchTest : public ::testing::Test {
  protected:
   CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err, io);
+    const std::vector<std::string_view> words(args.begin(), args.end());
+    const int status = cli::RunCli(words, out, err, io);
     return {status, out.str(), err.str()};
   }
 

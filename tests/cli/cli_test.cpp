@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -28,7 +29,8 @@ class CliTest : public ::testing::Test {
   }
   static CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err);
+    const std::vector<std::string_view> words(args.begin(), args.end());
+    const int status = cli::RunCli(words, out, err);
     return {status, out.str(), err.str()};
   }
   TempDir dir;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -24,7 +25,8 @@ class InterruptedSaveCli : public ::testing::Test {
  protected:
   static CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err);
+    const std::vector<std::string_view> words(args.begin(), args.end());
+    const int status = cli::RunCli(words, out, err);
     return {status, out.str(), err.str()};
   }
 
