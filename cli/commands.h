@@ -16,8 +16,8 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kUsageError = 2;
 
-// The words of a command line, as the program was given them: never copied.
-using Arguments = std::span<const std::string_view>;
+// The words of a command line, where the program was given them: never copied.
+using Arguments = std::span<const char* const>;
 
 // Each command reaches the files through `io`: the real host, or a test's.
 int ListNames(Arguments files, bool json, std::ostream& out, std::ostream& err, HostIo& io);

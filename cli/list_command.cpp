@@ -68,8 +68,8 @@ void PrintJson(TrackSession& track, std::string& line) {
 int ListNames(Arguments files, bool json, std::ostream& out, std::ostream& err, HostIo& io) {
   int status = kSuccess;
   std::string lines;  // one buffer for all files: its room is found once
-  for (const std::string_view file : files) {
-    TrackSession track(std::string(file), err, io, OnInterruptedSave::kReport);
+  for (const char* const file : files) {
+    TrackSession track(file, err, io, OnInterruptedSave::kReport);
     if (!track.listed())
       status = kRefused;
     lines.clear();

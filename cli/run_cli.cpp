@@ -63,7 +63,7 @@ bool TakeOptions(Arguments& rest, const std::set<std::string_view>& flags,
                  const std::set<std::string_view>& valued,
                  std::map<std::string_view, std::string_view>& taken) {
   std::size_t at = 0;
-  while (at < rest.size() && rest[at].starts_with("--")) {
+  while (at < rest.size() && std::string_view(rest[at]).starts_with("--")) {
     const std::string_view word = rest[at];
     if (word == "--") {
       at += 1;
@@ -95,11 +95,12 @@ int RunCli(Arguments args, std::ostream& out, std::ostream& err) {
 }
 
 int RunCli(Arguments args, std::ostream& out, std::ostream& err, HostIo& io) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  const std::string_view only = args.size() == 1 ? args[0] : "";
+  if (only == "--help" || only == "-h") {
     out << kHelp;
     return kSuccess;
   }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (only == "--version") {
     out << "quorvel-cli " QUORVEL_VERSION "\n" << kLicenceNotice;
     return kSuccess;
   }

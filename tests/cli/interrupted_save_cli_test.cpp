@@ -4,7 +4,6 @@
 
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -25,7 +24,9 @@ class InterruptedSaveCli : public ::testing::Test {
  protected:
   static CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const std::vector<std::string_view> words(args.begin(), args.end());
+    std::vector<const char*> words;
+    for (const std::string& arg : args)
+      words.push_back(arg.c_str());
     const int status = cli::RunCli(words, out, err);
     return {status, out.str(), err.str()};
   }
