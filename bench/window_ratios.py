@@ -3,7 +3,9 @@
 
 Open/window is the real main window, offscreen; Open/do_nothing the same command through a window
 that does nothing; Open/floor one read and one backward pass over the same bytes, then one fill of
-a shown list widget. Save/floor is one pwrite of the same tail and one fsync; Save/calls_only makes
+a shown list widget. Open/dialog_window opens through the real file dialog, answered at once on
+the file it selects; Open/dialog_floor shows one kept file dialog the same way, then does what
+Open/floor does. Save/floor is one pwrite of the same tail and one fsync; Save/calls_only makes
 the system calls of Save and nothing else, so it shows what Save's checks cost before any work.
 """
 import json
@@ -11,6 +13,7 @@ import sys
 
 # (benchmark, yardstick, goal at the most names or None)
 ROWS = [("Open/window", "Open/floor", 1.3), ("Open/window", "Open/do_nothing", None),
+        ("Open/dialog_window", "Open/dialog_floor", 1.2),
         ("Save/window", "Save/do_nothing", 1.3), ("Save/do_nothing", "Save/floor", None),
         ("Save/calls_only", "Save/floor", None), ("Save/do_nothing", "Save/calls_only", None)]
 SAVE_GOALS = {"tmpfs": 1.5, "disk": 1.1}
