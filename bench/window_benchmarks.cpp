@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QTimer>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -159,6 +162,61 @@ void OpenFloor(benchmark::State& state, std::size_t names, Place place) {
   Label(state, names, place);
 }
 
+// Answers the file dialog about to be shown as the user's Return does, on the file it selected.
+void AcceptNextDialog() {
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+  });
+}
+
+// Open Track from the menu through the real dialog, which selects the file opened before.
+void OpenThroughDialog(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  ui::Form1 window;
+  window.show();
+  window.OpenPath(QString::fromStdString(track.path));
+  ShowNow();
+  auto* open = window.findChild<QAction*>(QStringLiteral("mnuOpen"));
+  for (auto _ : state) {
+    AcceptNextDialog();
+    open->trigger();
+    ShowNow();
+  }
+  if (window.findChild<QListWidget*>(QStringLiteral("List1"))->count() != static_cast<int>(names))
+    state.SkipWithError("the window lists other names");
+  Label(state, names, place);
+}
+
+// The floor of Open through a dialog: one file dialog kept and shown again on the same file, then
+// the scan floor and one fill of the list.
+void OpenThroughDialogFloor(benchmark::State& state, std::size_t names, Place place) {
+  const BenchTrack& track = TrackFile(names, place);
+  QWidget window;
+  window.resize(ui::TwipsRect(0, 0, 3495, 4740).size());
+  QListWidget list(&window);
+  list.resize(window.size());
+  list.setFont(ui::DialogFont(8.25, true));
+  list.setUniformItemSizes(true);
+  window.show();
+  QFileDialog dialog(&window);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters({QStringLiteral("Track File (*.DAT)")});
+  const QFileInfo file(QString::fromStdString(track.path));
+  for (auto _ : state) {
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
+    AcceptNextDialog();
+    if (dialog.exec() != QDialog::Accepted ||
+        dialog.selectedFiles().constFirst() != file.filePath())
+      state.SkipWithError("the dialog gave another file");
+    list.clear();
+    list.addItems(FloorScan(track));
+    ShowNow();
+  }
+  Label(state, names, place);
+}
+
 void SaveInWindow(benchmark::State& state, std::size_t names, Place place) {
   InWindow(state, names, place, "mnuSave");
 }
@@ -171,14 +229,13 @@ void SaveDoingNothing(benchmark::State& state, std::size_t names, Place place) {
 // fsync write its inode too.
 constexpr unsigned kStatWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE;
 
-// Save's checks after the open, as system calls only: the identity, the exclusive lock, the length
-// under it and one read of the bytes the checks compare. False when one fails.
+// Save's checks after the open, as system calls only: the exclusive lock on the descriptor, the
+// identity and length under it and one read of the bytes the checks compare. False when one fails.
 bool CheckCalls(int fd, std::string& readBack) {
   struct statx info {};
   struct flock lock {};
   lock.l_type = F_WRLCK;
-  return statx(fd, "", AT_EMPTY_PATH, kStatWanted, &info) == 0 &&
-         fcntl(fd, F_OFD_SETLK, &lock) == 0 &&
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0 &&
          statx(fd, "", AT_EMPTY_PATH, kStatWanted, &info) == 0 &&
          pread(fd, readBack.data(), readBack.size(),
                static_cast<off_t>(info.stx_size - readBack.size())) ==
@@ -202,7 +259,7 @@ bool RecordCalls(int fd, std::string_view tail, off_t oldLength, off_t newLength
 enum class Steps {
   kInPlace,       // the tail in place and a flush: what a save that a kill may tear needs
   kRecord,        // the record's steps around it: what a save that survives kills needs
-  kRecordChecks,  // and Save's checks before, from the lookup by name on
+  kRecordChecks,  // and Save's checks before, from the open on
 };
 
 void WriteTail(benchmark::State& state, std::size_t names, Place place, Steps steps) {
@@ -215,10 +272,8 @@ void WriteTail(benchmark::State& state, std::size_t names, Place place, Steps st
   const bool record = steps != Steps::kInPlace;
   std::string readBack(track.examined, '\0');
   for (auto _ : state) {
-    struct statx info {};
-    const bool found = !checks || statx(AT_FDCWD, track.path.c_str(), 0, kStatWanted, &info) == 0;
     const int fd = OpenOrThrow(track.path, O_RDWR);
-    if ((checks && !(found && CheckCalls(fd, readBack))) ||
+    if ((checks && !CheckCalls(fd, readBack)) ||
         (record && !RecordCalls(fd, tail, length, length)) || !WriteAll(fd, tail, from) ||
         fsync(fd) != 0 || (record && (ftruncate(fd, length) != 0 || fsync(fd) != 0))) {
       state.SkipWithError("a call failed");
@@ -247,6 +302,8 @@ void RegisterAll() {
       {"Open/window", OpenInWindow},
       {"Open/do_nothing", OpenDoingNothing},
       {"Open/floor", OpenFloor},
+      {"Open/dialog_window", OpenThroughDialog},
+      {"Open/dialog_floor", OpenThroughDialogFloor},
       {"Save/window", SaveInWindow},
       {"Save/do_nothing", SaveDoingNothing},
       {"Save/floor", SaveFloor},

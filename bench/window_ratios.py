@@ -3,18 +3,21 @@
 
 Open/window is the real main window, offscreen; Open/do_nothing the same command through a window
 that does nothing; Open/floor one read and one backward pass over the same bytes, then one fill of
-a shown list widget. Save/floor makes the least calls of a save that survives a kill or a power
-loss: the record past the end (header and zeros, the copy of the tail, a flush), the same tail in
-place and a flush, the cut and a flush; Save/in_place_only is one pwrite of the tail and one fsync,
-the least a save that a kill may tear does, so the two show what the record costs.
-Save/calls_only makes the system calls of Save and nothing else, so it shows what Save's checks
-cost before any work.
+a shown list widget. Open/dialog_window opens through the real file dialog, answered at once on
+the file it selects; Open/dialog_floor shows one kept file dialog the same way, then does what
+Open/floor does. Save/floor makes the least calls of a save that survives a kill or a power loss:
+the record past the end (header and zeros, the copy of the tail, a flush), the same tail in place
+and a flush, the cut and a flush; Save/in_place_only is one pwrite of the tail and one fsync, the
+least a save that a kill may tear does, so the two show what the record costs. Save/calls_only
+makes the system calls of Save and nothing else, so it shows what Save's checks cost before any
+work.
 """
 import json
 import sys
 
 # (benchmark, yardstick, goal at the most names or None)
 ROWS = [("Open/window", "Open/floor", 1.3), ("Open/window", "Open/do_nothing", None),
+        ("Open/dialog_window", "Open/dialog_floor", 1.2),
         ("Save/window", "Save/do_nothing", 1.3), ("Save/do_nothing", "Save/floor", None),
         ("Save/calls_only", "Save/floor", None), ("Save/do_nothing", "Save/calls_only", None),
         ("Save/floor", "Save/in_place_only", None)]

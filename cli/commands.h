@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fileaccess/host_io.h"
@@ -14,9 +16,11 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kUsageError = 2;
 
+// The words of a command line, where the program was given them: never copied.
+using Arguments = std::span<const char* const>;
+
 // Each command reaches the files through `io`: the real host, or a test's.
-int ListNames(const std::vector<std::string>& files, bool json, std::ostream& out,
-              std::ostream& err, HostIo& io);
+int ListNames(Arguments files, bool json, std::ostream& out, std::ostream& err, HostIo& io);
 // `edits` holds INDEX NEWNAME pairs, as given. `allowRewrite` answers OK to the question before a
 // save that removes or replaces bytes that are not names.
 int SetNames(const std::string& file, const std::vector<std::string>& edits, bool allowRewrite,
@@ -42,7 +46,7 @@ struct RenameRequest {
 int RenameJam(const RenameRequest& request, std::ostream& out, std::ostream& err, HostIo& io);
 
 // Runs `quorvel-cli` on its arguments, without the program name, on the real host or on `io`.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, HostIo& io);
+int RunCli(Arguments args, std::ostream& out, std::ostream& err);
+int RunCli(Arguments args, std::ostream& out, std::ostream& err, HostIo& io);
 
 }  // namespace quorvel::cli

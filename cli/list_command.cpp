@@ -65,11 +65,10 @@ void PrintJson(TrackSession& track, std::string& line) {
 
 }  // namespace
 
-int ListNames(const std::vector<std::string>& files, bool json, std::ostream& out,
-              std::ostream& err, HostIo& io) {
+int ListNames(Arguments files, bool json, std::ostream& out, std::ostream& err, HostIo& io) {
   int status = kSuccess;
   std::string lines;  // one buffer for all files: its room is found once
-  for (const std::string& file : files) {
+  for (const char* const file : files) {
     TrackSession track(file, err, io, OnInterruptedSave::kReport);
     if (!track.listed())
       status = kRefused;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "cli/commands.h"
 #include "fileaccess/file_size_signal.h"
@@ -17,6 +15,5 @@ int main(int argc, char* argv[]) {
   static char outBuffer[64 * 1024];
   if (!isatty(STDOUT_FILENO))
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-  return quorvel::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                              std::cerr);
+  return quorvel::cli::RunCli({argv + 1, static_cast<std::size_t>(argc - 1)}, std::cout, std::cerr);
 }

@@ -57,13 +57,14 @@ int Usage(std::ostream& err) {
   return kUsageError;
 }
 
-// The options that lead `rest`, in any order, up to the first word that is none or "--". `valued`
-// options take the word after them. Returns false for an option the command doesn't know.
-bool TakeOptions(std::vector<std::string>& rest, const std::set<std::string>& flags,
-                 const std::set<std::string>& valued, std::map<std::string, std::string>& taken) {
+// Takes the options that lead `rest`, in any order, up to the first word that is none or "--".
+// `valued` options take the word after them. Returns false for an option the command doesn't know.
+bool TakeOptions(Arguments& rest, const std::set<std::string_view>& flags,
+                 const std::set<std::string_view>& valued,
+                 std::map<std::string_view, std::string_view>& taken) {
   std::size_t at = 0;
-  while (at < rest.size() && rest[at].starts_with("--")) {
-    const std::string& word = rest[at];
+  while (at < rest.size() && std::string_view(rest[at]).starts_with("--")) {
+    const std::string_view word = rest[at];
     if (word == "--") {
       at += 1;
       break;
@@ -78,31 +79,36 @@ bool TakeOptions(std::vector<std::string>& rest, const std::set<std::string>& fl
       return false;
     }
   }
-  rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(at));
+  rest = rest.subspan(at);
   return true;
+}
+
+std::vector<std::string> Copies(Arguments words) {
+  return {words.begin(), words.end()};
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(Arguments args, std::ostream& out, std::ostream& err) {
   PosixHostIo io;
   return RunCli(args, out, err, io);
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, HostIo& io) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+int RunCli(Arguments args, std::ostream& out, std::ostream& err, HostIo& io) {
+  const std::string_view only = args.size() == 1 ? args[0] : "";
+  if (only == "--help" || only == "-h") {
     out << kHelp;
     return kSuccess;
   }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (only == "--version") {
     out << "quorvel-cli " QUORVEL_VERSION "\n" << kLicenceNotice;
     return kSuccess;
   }
   if (args.empty())
     return Usage(err);
-  const std::string& command = args[0];
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  std::map<std::string, std::string> options;
+  const std::string_view command = args[0];
+  Arguments rest = args.subspan(1);
+  std::map<std::string_view, std::string_view> options;
   if (command == "list") {
     if (!TakeOptions(rest, {"--json"}, {}, options) || rest.empty())
       return Usage(err);
@@ -113,20 +119,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         rest.size() % 2 == 0) {
       return Usage(err);
     }
-    return SetNames(rest[0], {rest.begin() + 1, rest.end()}, options.contains("--allow-rewrite"),
-                    out, err, io);
+    return SetNames(std::string(rest[0]), Copies(rest.subspan(1)),
+                    options.contains("--allow-rewrite"), out, err, io);
   }
   if (command == "rename") {
     if (!TakeOptions(rest, {"--dry-run", "--json", "--allow-rewrite"}, {}, options) ||
         rest.size() < 3) {
       return Usage(err);
     }
-    RenameRequest request{rest[0],
-                          rest[1],
-                          {rest.begin() + 2, rest.end()},
-                          options.contains("--dry-run"),
-                          options.contains("--json"),
-                          options.contains("--allow-rewrite")};
+    RenameRequest request{std::string(rest[0]),       std::string(rest[1]),
+                          Copies(rest.subspan(2)),    options.contains("--dry-run"),
+                          options.contains("--json"), options.contains("--allow-rewrite")};
     return RenameJam(request, out, err, io);
   }
   if (command == "check") {
@@ -141,12 +144,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       }
       jams = found->second;
     }
-    return CheckTracks(rest, jams, options.contains("--json"), out, err, io);
+    return CheckTracks(Copies(rest), jams, options.contains("--json"), out, err, io);
   }
   if (command == "recover") {
     if (!TakeOptions(rest, {}, {}, options) || rest.empty())
       return Usage(err);
-    return RecoverSaves(rest, out, err, io);
+    return RecoverSaves(Copies(rest), out, err, io);
   }
   return Usage(err);
 }

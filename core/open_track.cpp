@@ -120,11 +120,8 @@ OpenResult Abandoned(Editor& editor, const Failure& failure) {
 bool OpenShared(Editor& editor, const std::string& path, OpenReport& report) {
   EditorState& s = editor.state;
   s.fileNum = GuardedOpen(editor.window, editor.files, path, file_mode::kRecords, 1, kTrue, kFalse,
-                          &report, Access::kReadOnly);
-  if (s.fileNum == 0)
-    return false;
-  editor.files.Lock(s.fileNum, LockKind::kShared);
-  return true;
+                          &report, Access::kReadOnly, LockKind::kShared);
+  return s.fileNum != 0;
 }
 
 // The file ends in the record of a save that was cut short. Finishes or undoes that save, and

@@ -144,7 +144,7 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
 
   OpenReport report;
   s.fileNum = GuardedOpen(editor.window, files, editor.origin.path, file_mode::kRecords, 1, kTrue,
-                          kFalse, &report);
+                          kFalse, &report, Access::kReadWrite, LockKind::kExclusive);
   if (s.fileNum == 0) {
     if (report.missing) {
       if (files.AnythingAt(editor.origin.path)) {
@@ -162,13 +162,6 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
     return {SaveOutcome::kFailed};
   }
   files.EnsureWritable(s.fileNum);
-  try {
-    files.Lock(s.fileNum, LockKind::kExclusive);
-  } catch (const Failure& failure) {
-    if (failure.code() != failure_code::kLockedByOther)
-      throw;
-    return InUse(editor);
-  }
   const FileStamp stamp = files.Stamp(s.fileNum);
   if (!Unchanged(editor, before, stamp)) {
     TellNotSaved(editor, "was changed by another program.");

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int16_t kRunEndsWithoutName = 7;
 
+// The scan examines at most as many bytes as bytesSeen counts, and reads one more, whose count
+// ends it.
+constexpr int32_t kMostRead = int32_t{std::numeric_limits<int16_t>::max()} + 1;
+
 // A run has just ended at a byte that is not printable. Only a run that ends in the name ending
 // is a name; any other run counts towards the run ends that stop the scan. Inlined into the
 // scan's loop, where it runs once per name: the call alone cost 7% of a listing's instructions.
@@ -129,6 +133,7 @@ bool ScanFromEnd(Editor& editor) {
   s.trailer.clear();
   s.bytesSeen = 0;
   s.runText.Clear();
+  editor.files.ReadNoLowerThan(s.fileNum, std::max(0, s.fileLen - kMostRead));
   return ScanBackwards(editor);
 }
 

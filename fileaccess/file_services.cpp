@@ -42,6 +42,20 @@ bool LocksUnsupported(int error) {
   return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Takes the lock without waiting; returns 0, or errno where it failed. Where the file system
+// keeps no locks, goes on without one.
+int TakeLock(HostIo& io, int fd, LockKind kind) {
+  if (io.Lock(fd, kind == LockKind::kShared ? F_RDLCK : F_WRLCK) == 0)
+    return 0;
+  return LocksUnsupported(errno) ? 0 : errno;
+}
+
+Failure LockFailure(int error) {
+  if (error == EAGAIN || error == EACCES)
+    return Failure(failure_code::kLockedByOther, std::strerror(error));
+  return HostFailure(error);
+}
+
 bool AddressesRecords(int16_t mode) {
   return mode == file_mode::kRecords || mode == file_mode::kBinary;
 }
@@ -121,16 +135,21 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
     throw Failure(failure_code::kLockedByOther, "another program holds a lease on it");
   if (entry.fd < 0)
     throw HostFailure(errno);
+  const bool lockable =
+      intent.lock && !(*intent.lock == LockKind::kExclusive && entry.writeRefusal);
+  const int lockError = lockable ? TakeLock(io_, entry.fd, *intent.lock) : 0;
   // One look at the open file gives its kind and identity, and its size until something is
   // written. Only an ordinary file is ever read or written.
   struct stat info {};
   const bool looked = io_.Fstat(entry.fd, &info) == 0;
-  if (!looked || !S_ISREG(info.st_mode)) {
+  if (!looked || !S_ISREG(info.st_mode) || lockError != 0) {
     const int error = errno;
     io_.Close(entry.fd);
     if (!looked)
       throw HostFailure(error);
-    throw Failure(failure_code::kNotOrdinaryFile);
+    if (!S_ISREG(info.st_mode))
+      throw Failure(failure_code::kNotOrdinaryFile);
+    throw LockFailure(lockError);
   }
   entry.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   entry.readOnly = intent.access == Access::kReadOnly;
@@ -167,21 +186,29 @@ void FileServices::CheckWritable(const OpenEntry& entry) const {
 }
 
 void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
-  // Mostly before the request, since the scan reads backwards; a reader going forwards still
-  // gets an eighth of each block.
   entry.nextBlockSize = std::clamp(entry.nextBlockSize * 8, kFirstReadBlock, kLargestReadBlock);
-  int64_t size = std::max(entry.nextBlockSize, count);
-  const int64_t start = std::max<int64_t>(0, std::min(offset, offset + count - size * 7 / 8));
+  const int64_t size = std::max(entry.nextBlockSize, count);
+  // Mostly before the request, since the scan reads backwards; a reader going forwards still
+  // gets an eighth of each block. Nothing before where the reader said it stops, unless asked.
+  const int64_t start = std::max({int64_t{0}, std::min(entry.lowestRead, offset),
+                                  std::min(offset, offset + count - size * 7 / 8)});
   // A block never reaches past the end the file had at its open: a small file costs a small one.
+  int64_t end = start + size;
   if (entry.knownSize)
-    size = std::min(size, std::max(*entry.knownSize, offset + count) - start);
-  auto block = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    end = std::min(end, std::max(*entry.knownSize, offset + count));
+  // A block that reaches the one held from below grows it, so the bytes held are not read again.
+  const int64_t heldEnd = entry.cacheStart + entry.cacheSize;
+  const bool grows = entry.cacheSize > 0 && start < entry.cacheStart && end >= entry.cacheStart &&
+                     end <= heldEnd && heldEnd - start <= kLargestReadBlock;
+  const int64_t toRead = (grows ? entry.cacheStart : end) - start;
+  auto block = std::make_unique_for_overwrite<char[]>(
+      static_cast<std::size_t>(grows ? heldEnd - start : toRead));
   // Stops at the first short read that covers the request: the end of the file is near.
-  const int64_t needed = offset + count - start;
+  const int64_t needed = grows ? toRead : offset + count - start;
   int64_t filled = 0;
   while (filled < needed) {
     const ssize_t got =
-        io_.Pread(entry.fd, block.get() + filled, static_cast<std::size_t>(size - filled),
+        io_.Pread(entry.fd, block.get() + filled, static_cast<std::size_t>(toRead - filled),
                   static_cast<off_t>(start + filled));
     if (got < 0) {
       if (errno == EINTR)
@@ -192,10 +219,18 @@ void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
       break;
     filled += got;
   }
+  if (grows && filled == toRead) {
+    std::memcpy(block.get() + filled, entry.cache.get(), static_cast<std::size_t>(entry.cacheSize));
+    filled += entry.cacheSize;
+  }
   hot_ = {};
   entry.cache = std::move(block);
   entry.cacheStart = start;
   entry.cacheSize = filled;
+}
+
+void FileServices::ReadNoLowerThan(int16_t handle, int64_t offset) {
+  Entry(handle).lowestRead = offset;
 }
 
 void FileServices::DropCache(OpenEntry& entry) {
@@ -328,13 +363,8 @@ void FileServices::EnsureWritable(int16_t handle) {
 void FileServices::Lock(int16_t handle, LockKind kind) {
   OpenEntry& entry = Entry(handle);
   entry.knownSize.reset();
-  if (io_.Lock(entry.fd, kind == LockKind::kShared ? F_RDLCK : F_WRLCK) == 0)
-    return;
-  const int error = errno;
-  if (error == EAGAIN || error == EACCES)
-    throw Failure(failure_code::kLockedByOther, std::strerror(error));
-  if (!LocksUnsupported(error))
-    throw HostFailure(error);
+  if (const int error = TakeLock(io_, entry.fd, kind); error != 0)
+    throw LockFailure(error);
 }
 
 FileStamp FileServices::Stamp(int16_t handle) {

@@ -23,14 +23,15 @@ inline constexpr int16_t kBinary = 5;
 // Whether an open asks for write access where its mode allows writing.
 enum class Access { kReadWrite, kReadOnly };
 
+// Advisory locks that cooperating programs honour; held until the file is closed.
+enum class LockKind { kShared, kExclusive };
+
 // What an open may do beyond opening an existing file for the mode.
 struct OpenIntent {
   bool create = false;  // make the file when it is missing
   Access access = Access::kReadWrite;
+  std::optional<LockKind> lock = std::nullopt;  // taken by the open itself, as Lock would take it
 };
-
-// Advisory locks that cooperating programs honour; held until the file is closed.
-enum class LockKind { kShared, kExclusive };
 
 struct FileIdentity {
   uint64_t device = 0;
@@ -74,7 +75,10 @@ class FileServices {
   int16_t NextFreeHandle() const;
   // Creates a missing file only when `intent` asks for it, in modes 1, 3, 4 and 5. Records and
   // binary mode fall back to reading only where writing is not permitted; writing through such a
-  // handle then fails with the reason.
+  // handle then fails with the reason, and it takes no exclusive lock. A lock the intent asks for
+  // is taken before the file's kind, identity and length are asked, so they are those it guards.
+  // Throws Failure(kNotOrdinaryFile) for anything but an ordinary file, and that before a lock's
+  // failure.
   void OpenFile(const std::string& path, int16_t mode, int16_t handle,
                 int16_t recordLength = kDefaultRecordLength, OpenIntent intent = {});
   // Reads the record into `cell`, the caller's transfer cell. A scan does this once per byte, so
@@ -95,6 +99,9 @@ class FileServices {
       return {};
     return {hot_.bytes, inBlock + 1};
   }
+  // The reader of `handle` asks for no byte before `offset`: blocks read ahead begin there at the
+  // earliest, so a scan reads no more than it may examine.
+  void ReadNoLowerThan(int16_t handle, int64_t offset);
   void WriteRecord(int16_t handle, int32_t record, const std::string& data);
   // Writes `bytes` from byte `offset` (from 0) on into the pending run: what writing them as
   // consecutive one-byte records gives, in one step.
@@ -149,6 +156,7 @@ class FileServices {
     // The block last read. A short tail fits the first, small one; the next is eight times as
     // large, up to a limit.
     std::unique_ptr<char[]> cache;
+    int64_t lowestRead = 0;  // what the reader said it asks for at the lowest
     int64_t cacheStart = 0;
     int64_t cacheSize = 0;
     int64_t nextBlockSize = 0;

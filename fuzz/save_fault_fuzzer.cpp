@@ -40,8 +40,7 @@ enum class Change { kNone, kLastByte, kAppend, kRemove, kReplace, kCount };
 
 // The calls a save makes, once each, before it takes its lock and checks the file. A change after
 // that, between the check and the write, is one no save can see.
-constexpr std::array kBeforeChecking = {HostCall::kStat, HostCall::kOpen, HostCall::kFstat,
-                                        HostCall::kLock};
+constexpr std::array kBeforeChecking = {HostCall::kOpen, HostCall::kLock, HostCall::kFstat};
 
 struct Fault {
   std::optional<HostCall> failing;
@@ -50,7 +49,7 @@ struct Fault {
   int times = 1;
   std::size_t writeLimit = 0;  // 0: whole writes
   Change change = Change::kNone;
-  HostCall changeBefore = HostCall::kStat;
+  HostCall changeBefore = HostCall::kOpen;
   std::size_t retries = 0;  // boxes offering Retry answered Retry, before Cancel
 };
 

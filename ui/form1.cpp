@@ -309,13 +309,7 @@ void Form1::AskTrackFile(const std::string& filter) {
     trackPath_ = *std::exchange(handedPath_, std::nullopt);
     return;
   }
-  // Qt's own dialog matches patterns regardless of case, so "*.DAT" also lists "a.dat". It returns
-  // any name typed, existing or not, for Open Track to check; a typed folder opens that folder.
-  QFileDialog dialog(this);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilters(NameFilters(filter));
-  dialog.setWindowModality(Qt::ApplicationModal);
+  QFileDialog& dialog = TrackDialog(NameFilters(filter));
   if (!trackPath_.isEmpty()) {
     const QFileInfo last(trackPath_);
     dialog.setDirectory(last.absolutePath());
@@ -330,6 +324,22 @@ void Form1::AskTrackFile(const std::string& filter) {
   if (!chosen)
     throw Failure(failure_code::kCancelled);
   trackPath_ = dialog.selectedFiles().constFirst();
+}
+
+// Built at the first Open Track and kept with the window: building one decodes all its icons,
+// which cost three times what the open itself does. Qt's own dialog matches patterns regardless
+// of case, so "*.DAT" also lists "a.dat". It returns any name typed, existing or not, for Open
+// Track to check; a typed folder opens that folder.
+QFileDialog& Form1::TrackDialog(const QStringList& filters) {
+  if (!trackDialog_) {
+    trackDialog_ = new QFileDialog(this);
+    trackDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    trackDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    trackDialog_->setWindowModality(Qt::ApplicationModal);
+  }
+  if (trackDialog_->nameFilters() != filters)
+    trackDialog_->setNameFilters(filters);
+  return *trackDialog_;
 }
 
 std::string Form1::TrackPath() {

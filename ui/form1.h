@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/editor_state.h"
@@ -11,6 +12,7 @@
 #include "ui/list_mirror.h"
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -69,6 +71,7 @@ class Form1 : public QMainWindow, public WindowPort {
   template <typename Command>
   void Run(Command command);
   void OnListSelectionChanged();
+  QFileDialog& TrackDialog(const QStringList& filters);
 
   class UserPointer;
 
@@ -85,6 +88,7 @@ class Form1 : public QMainWindow, public WindowPort {
   QLabel* title_ = nullptr;
   QLabel* picture_ = nullptr;
   QAction* save_ = nullptr;
+  QFileDialog* trackDialog_ = nullptr;  // Open Track's, once it was first asked for
 
   QString trackPath_;
   std::optional<QString> handedPath_;  // taken by the next AskTrackFile instead of the dialog

@@ -30,7 +30,10 @@ class BatchTest : public ::testing::Test {
  protected:
   CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err, io);
+    std::vector<const char*> words;
+    for (const std::string& arg : args)
+      words.push_back(arg.c_str());
+    const int status = cli::RunCli(words, out, err, io);
     return {status, out.str(), err.str()};
   }
 

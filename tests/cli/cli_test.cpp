@@ -28,7 +28,10 @@ class CliTest : public ::testing::Test {
   }
   static CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err);
+    std::vector<const char*> words;
+    for (const std::string& arg : args)
+      words.push_back(arg.c_str());
+    const int status = cli::RunCli(words, out, err);
     return {status, out.str(), err.str()};
   }
   TempDir dir;

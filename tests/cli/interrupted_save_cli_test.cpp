@@ -24,7 +24,10 @@ class InterruptedSaveCli : public ::testing::Test {
  protected:
   static CliRun Cli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = cli::RunCli(args, out, err);
+    std::vector<const char*> words;
+    for (const std::string& arg : args)
+      words.push_back(arg.c_str());
+    const int status = cli::RunCli(words, out, err);
     return {status, out.str(), err.str()};
   }
 

@@ -214,7 +214,7 @@ TEST(StrayBytes, CountsWhatASaveRemovesOrReplaces) {
 TEST_F(EdgeFaultTest, AFileDeletedBeforeTheOpenIsNeverCreatedAgain) {
   const std::string path = OpenAndEditExample();
   io.BeforeNextOpen([&] { fs::remove(path); });
-  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kGone);
   EXPECT_FALSE(fs::exists(path));
   ExpectEditsKept();
 
@@ -229,8 +229,8 @@ TEST_F(EdgeFaultTest, AFileDeletedBeforeTheOpenIsNeverCreatedAgain) {
   EXPECT_FALSE(fs::exists(other));
 }
 
-// A FIFO put at the path between the lookup and the open would keep the scan waiting for a writer
-// for ever; it is refused at once, as the thing it is, and the list stays as it was.
+// A FIFO put at the path just before the open would keep the scan waiting for a writer for ever;
+// it is refused at once, as what is no track file, and the list stays as it was.
 TEST_F(EdgeFaultTest, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
   const std::string listed = MakeTrack(kExample);
   Open(listed);
@@ -241,7 +241,9 @@ TEST_F(EdgeFaultTest, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(other.c_str(), 0644), 0);
   });
   EXPECT_EQ(OpenResultFor(other).outcome, OpenOutcome::kNotOpened);
-  ExpectOneMessage("The file " + other + " can't be opened: it is not an ordinary file.");
+  EXPECT_EQ(
+      window.messages,
+      (std::vector<MessageCall>{{"The file " + other + " is't a track file.", 0, std::nullopt}}));
   EXPECT_EQ(window.names(), (std::vector<std::string>{"a.jam", "b\\c.jam"}));
   EXPECT_EQ(files.NextFreeHandle(), 1);
 }
@@ -319,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
   const std::string path = OpenAndEditExample();
-  io.Fail(HostCall::kStat, 1, ENXIO);
+  io.Fail(HostCall::kOpen, 1, ENXIO);
   window.messageAnswers = {message_box::kAnswerCancel};
   EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kFailed);
   EXPECT_EQ(window.messages, (std::vector<MessageCall>{{"La periferica non è disponibile.",

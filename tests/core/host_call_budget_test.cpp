@@ -5,6 +5,7 @@
 
 #include "support/editor_fixture.h"
 #include "support/longest_tail.h"
+#include "tools/track_generator.h"
 
 namespace quorvel::testing {
 namespace {
@@ -18,24 +19,68 @@ class HostCallBudget : public EditorTest {
     return MakeTrack(std::string(5000, 'B') + TrackExamining(examined_, names));
   }
 
+  // A track of `length` bytes whose names take its last few hundred.
+  std::string MakeShortTailTrack(std::size_t length) {
+    tools::TrackSpec spec;
+    spec.names = tools::MadeUpNames(20, 5);
+    spec.bodyBytes = length - tools::MakeTrackBytes(spec).size() + spec.bodyBytes;
+    const std::string bytes = tools::MakeTrackBytes(spec);
+    EXPECT_EQ(bytes.size(), length);
+    return MakeTrack(bytes);
+  }
+
   int Calls(HostCall call) const { return io.Count(call); }
 
   int examined_ = 0;
+
+  // What any open for reading costs: the open itself is the lookup, the lock is taken on the
+  // descriptor it gives, and one look under the lock tells kind, identity and length.
+  void ExpectOpenAndCloseOnly() const {
+    EXPECT_EQ(Calls(HostCall::kStat), 0) << "a lookup by name besides the open";
+    EXPECT_EQ(Calls(HostCall::kOpen), 1);
+    EXPECT_EQ(Calls(HostCall::kLock), 1);
+    EXPECT_EQ(Calls(HostCall::kFstat), 1);
+    EXPECT_EQ(Calls(HostCall::kFstatTimes), 0);
+    EXPECT_EQ(Calls(HostCall::kClose), 1);
+    EXPECT_EQ(Calls(HostCall::kPwrite), 0);
+  }
 };
 
-TEST_F(HostCallBudget, ScanOfTheLongestTailReadsInFewBlocks) {
-  const std::string path = MakeLongestTrack();
-  Open(path);
+// The scan examines at most 32767 bytes and reads one more, whose count ends it: that is all it
+// reads, in a small block for short tails and then the rest.
+TEST_F(HostCallBudget, ScanOfTheLongestTailReadsOnlyWhatItMayExamine) {
+  Open(MakeLongestTrack());
   ASSERT_TRUE(window.messages.empty());
   ASSERT_EQ(state().bytesSeen, examined_);
-  EXPECT_EQ(Calls(HostCall::kStat), 1) << "the lookup";
-  EXPECT_EQ(Calls(HostCall::kOpen), 1);
-  EXPECT_EQ(Calls(HostCall::kFstat), 2) << "identity at the open, the length under the lock";
-  EXPECT_EQ(Calls(HostCall::kClose), 1);
-  // Most tails are short, so the first block is small; the next grows to take the rest at once.
-  EXPECT_LE(Calls(HostCall::kPread), 2) << "a first block and a larger one";
-  EXPECT_EQ(Calls(HostCall::kPwrite), 0);
+  ExpectOpenAndCloseOnly();
+  EXPECT_EQ(Calls(HostCall::kPread), 2);
+  EXPECT_EQ(io.BytesRead(), 32768);
 }
+
+struct ShortTailRow {
+  const char* label;
+  std::size_t length;
+  int64_t bytesRead;
+};
+
+class ShortTail : public HostCallBudget, public ::testing::WithParamInterface<ShortTailRow> {};
+
+// Only a file whose length is a whole number of pages may end in a save's record, and only there
+// is the end read for one: in the same read the scan then finds its bytes.
+TEST_P(ShortTail, CostsOneRead) {
+  Open(MakeShortTailTrack(GetParam().length));
+  ASSERT_TRUE(window.messages.empty());
+  ASSERT_EQ(window.names().size(), 20u);
+  ExpectOpenAndCloseOnly();
+  EXPECT_EQ(Calls(HostCall::kPread), 1);
+  EXPECT_EQ(io.BytesRead(), GetParam().bytesRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ShortTail,
+                         ::testing::Values(ShortTailRow{"SmallerThanABlock", 3000, 3000},
+                                           ShortTailRow{"LongerThanABlock", 50001, 7168},
+                                           ShortTailRow{"WholePages", 40960, 9 * 4096}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // Save writes the whole tail whether or not a name changed: its record past the end in two
 // writes, then the tail in place, each step flushed before the next, and cuts the record away.

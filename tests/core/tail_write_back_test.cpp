@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     HostCalls, SaveFaults,
     ::testing::Values(
         SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
-        SaveFault{"LookupFails", HostCall::kStat, 1, EIO, "", kIoError},
+        SaveFault{"LockFails", HostCall::kLock, 1, EIO, "", kIoError},
         SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
         SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "", kIoError},
         SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},

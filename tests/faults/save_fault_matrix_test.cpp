@@ -585,25 +585,25 @@ INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnother, ::testing::Values(F_WRLCK, F_RDLC
                            return std::string(info.param == F_WRLCK ? "Writer" : "Reader");
                          });
 
-TEST_F(SaveMatrix, AFileDeletedBetweenTheLookupAndTheOpenIsNotCreatedAgain) {
+TEST_F(SaveMatrix, AFileDeletedJustBeforeTheOpenIsNotCreatedAgain) {
   Prepare(Growing(), dir.Path("root"));
   io.BeforeNextOpen([&] { fs::remove(path_); });
   SaveTrack(editor);
   EXPECT_FALSE(fs::exists(path_));
   ExpectToldOnceAndEditsKept(window.messages.size());
-  EXPECT_EQ(LastMessage(), "Il percorso non esiste.");
+  EXPECT_EQ(LastMessage(), "The file " + path_ + " " + kGone + " The names weren't saved.");
 }
 
 // The lookup after the flush says the path names nothing, yet the file is still at its path (a
 // lookup that failed, say): the names are where the user wants them, and the save says so.
 TEST_F(SaveMatrix, AMissedLookupAfterTheFlushIsNoMove) {
   Prepare(Growing(), dir.Path("root"));
-  io.Fail(HostCall::kStat, 2, ENOENT);
+  io.Fail(HostCall::kStat, 1, ENOENT);
   SaveAndCheck(Outcome::kSaved);
 }
 
-// A FIFO put at the path after the lookup found the file would wait for a writer for ever, and
-// a FIFO is no track file: the save is refused at once and says why.
+// A FIFO put at the path just before the open would wait for a writer for ever, and a FIFO is
+// no track file: the save is refused at once and says why.
 TEST_F(SaveMatrix, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
   Prepare(Growing(), dir.Path("root"));
   io.BeforeNextOpen([&] {
@@ -613,7 +613,7 @@ TEST_F(SaveMatrix, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
   SaveTrack(editor);
   EXPECT_TRUE(fs::is_fifo(path_));
   ExpectToldOnceAndEditsKept(window.messages.size());
-  EXPECT_EQ(LastMessage(), "The file " + path_ + " can't be saved: it is not an ordinary file.");
+  EXPECT_EQ(LastMessage(), "The file " + path_ + " " + kNotAFile + " The names weren't saved.");
 }
 
 }  // namespace

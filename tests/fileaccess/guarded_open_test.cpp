@@ -1,6 +1,7 @@
 #include "fileaccess/guarded_open.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -78,6 +79,49 @@ TEST_F(GuardedOpenTest, TheTrackCallOpensAnExistingFileQuietlyAndNothingElse) {
   EXPECT_EQ(OpenForTrack(dir.Path("folder.DAT")), 0);
   EXPECT_TRUE(window.messages.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.Path("missing.DAT")));
+}
+
+// Where the open can neither create nor replace, it is the lookup; whatever else it meets is
+// settled by a lookup after it, as if that had come first.
+TEST_F(GuardedOpenTest, TheTrackCallsOpenIsItsLookup) {
+  const std::string path = dir.Path("a.DAT");
+  WriteBytes(path, "abc");
+  OpenReport report;
+  const auto open = [&] {
+    report = {};
+    return GuardedOpen(window, files, path, file_mode::kRecords, 1, kTrue, kFalse, &report);
+  };
+  EXPECT_EQ(open(), 1);
+  files.CloseFile(1);
+  EXPECT_EQ(io.Count(HostCall::kStat), 0);
+
+  io.Fail(HostCall::kOpen, 1, ELOOP);
+  EXPECT_EQ(open(), 0);
+  ASSERT_TRUE(report.failure);
+  EXPECT_EQ(report.failure->code(), failure_code::kAccessDenied) << "found: the open's failure";
+
+  io.Fail(HostCall::kOpen, 1, ELOOP);
+  io.Fail(HostCall::kStat, 1, EIO);
+  EXPECT_EQ(open(), 0);
+  ASSERT_TRUE(report.failure);
+  EXPECT_EQ(report.failure->code(), failure_code::kDeviceError) << "the lookup's own failure";
+
+  io.Fail(HostCall::kOpen, 1, ENXIO);
+  io.Fail(HostCall::kStat, 1, ENXIO);
+  window.messageAnswers = {kAnswerRetry};
+  EXPECT_EQ(open(), 1) << "Retry looks up and opens again";
+  files.CloseFile(1);
+  EXPECT_EQ(
+      window.messages,
+      (std::vector<MessageCall>{{"La periferica non è disponibile.", 53, "Errore del file"}}));
+
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  EXPECT_EQ(open(), 0);
+  EXPECT_TRUE(report.missing);
+  EXPECT_FALSE(report.failure);
+  EXPECT_EQ(files.NextFreeHandle(), 1);
+  EXPECT_EQ(window.messages.size(), 1u);
 }
 
 TEST_F(GuardedOpenTest, AsksBeforeReplacingAnExistingFile) {

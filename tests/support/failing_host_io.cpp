@@ -51,7 +51,12 @@ int FailingHostIo::Fstat(int fd, struct stat* info) {
   return Fails(HostCall::kFstat) ? -1 : host_.Fstat(fd, info);
 }
 ssize_t FailingHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
-  return Fails(HostCall::kPread) ? -1 : host_.Pread(fd, buffer, count, offset);
+  if (Fails(HostCall::kPread))
+    return -1;
+  const ssize_t got = host_.Pread(fd, buffer, count, offset);
+  if (got > 0)
+    bytesRead_ += got;
+  return got;
 }
 ssize_t FailingHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (Fails(HostCall::kPwrite))

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,8 @@ class FailingHostIo : public HostIo {
   const std::vector<int>& openFlags() const { return openFlags_; }
   // How many calls of `call` were made so far.
   int Count(HostCall call) const { return Slot(call).made; }
+  // How many bytes the reads so far gave.
+  int64_t BytesRead() const { return bytesRead_; }
 
   int Open(const char* path, int flags, mode_t mode) override;
   int Stat(const char* path, struct stat* info) override;
@@ -80,6 +83,7 @@ class FailingHostIo : public HostIo {
   HostIo& host_;
   std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
   std::size_t writeLimit_ = 0;
+  int64_t bytesRead_ = 0;
   std::vector<int> openFlags_;
 };
 

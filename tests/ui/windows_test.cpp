@@ -416,6 +416,8 @@ class WindowsTest : public QObject {
     QCOMPARE(offered, QStringList{path});
     QCOMPARE(list->count(), 2);
     QCOMPARE(window.windowTitle(), path);
+    // Both opens showed the one dialog the window keeps: building one costs most of an open.
+    QCOMPARE(window.findChildren<QFileDialog*>().size(), 1);
   }
 
   // Finishing an edit readies the window for the next one, wherever the focus went meanwhile.
