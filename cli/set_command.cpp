@@ -48,7 +48,7 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
       err << "The file " << file << " has no name at index " << indexes[i] << ".\n";
       return kRefused;
     }
-    port.Select(indexes[i]);
+    port.Select(static_cast<int16_t>(indexes[i]));
     SelectName(track.editor());
     port.SetNameFieldText(edits[2 * i + 1]);
     if (!UpdateName(track.editor()))

@@ -1,7 +1,9 @@
 # The warnings we hold our own code to, as a target that each of ours links privately rather than
 # a global option: whatever is built here that isn't ours, and whatever links us, is left alone.
 add_library(quorvel_warnings INTERFACE)
-target_compile_options(quorvel_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(quorvel_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wconversion
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual>)
 
 # Linked from the top, after every add_subdirectory, so that a target added later in any folder
 # gets the warnings without anyone remembering to ask for them.

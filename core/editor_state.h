@@ -40,7 +40,8 @@ enum class OnInterruptedSave {
 
 // The main window's editing session: its state and the services the commands reach through.
 struct Editor {
-  Editor(WindowPort& window, FileServices& files) : window(window), files(files) {}
+  Editor(WindowPort& windowPort, FileServices& fileServices)
+      : window(windowPort), files(fileServices) {}
 
   EditorState state;
   TrackOrigin origin;

@@ -54,7 +54,7 @@ class EdgeFaultTest : public EditorTest {
 
 TEST_F(EdgeFaultTest, ASaverIsRefusedWhileAnotherHoldsTheFile) {
   const std::string path = OpenAndEditExample();
-  for (const short type : {F_WRLCK, F_RDLCK}) {
+  for (const short type : {short{F_WRLCK}, short{F_RDLCK}}) {
     HeldLock other(path, type);
     ASSERT_EQ(other.why(), "");
     const SaveResult result = SaveTrack(editor);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, LockAnswers,
                                            LockAnswer{"NoLocks", ENOLCK, false},
                                            LockAnswer{"NotSupported", EOPNOTSUPP, false},
                                            LockAnswer{"NotImplemented", ENOSYS, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // Another program appends to the file after Save opened it and before Save's lock: the check under
 // the lock sees the file as it is then, so nothing is written over the appended bytes.
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenError{"TooManyOpen", EMFILE, nullptr},
                       OpenError{"TooManyOpenInTheSystem", ENFILE, nullptr},
                       OpenError{"TooLarge", EOVERFLOW, nullptr}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
   const std::string path = OpenAndEditExample();

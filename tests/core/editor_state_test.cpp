@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditEnding{"SaveFailed", &AfterAnEdit::SaveOntoAFullDisk, false},
                       EditEnding{"OpenTrackCancelled", &AfterAnEdit::CancelOpenTrack, false},
                       EditEnding{"MissingFileChosen", &AfterAnEdit::OpenAMissingFile, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace quorvel::testing

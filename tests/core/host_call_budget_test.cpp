@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ShortTail,
                          ::testing::Values(ShortTailRow{"SmallerThanABlock", 3000, 3000},
                                            ShortTailRow{"LongerThanABlock", 50001, 7168},
                                            ShortTailRow{"WholePages", 40960, 9 * 4096}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // Save writes the whole tail whether or not a name changed: its record past the end in two
 // writes, then the tail in place, each step flushed before the next, and cuts the record away.

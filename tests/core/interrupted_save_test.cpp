@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Track(4096 - 9 - 10 - 4 - 2, {"alpha.jam", "b.jam"}),
                 {{0, "alps\\alphabet.jam"}}},
         SaveRow{"GrowingALongTail", Track(5000, ManyNames(900)), {{5, "desert\\longname.jam"}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // --- What the user is told ----------------------------------------------------------------------
 

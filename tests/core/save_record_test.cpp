@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RecordLayout,
                                            LayoutRow{"NewEndOnTheNextPage", 4000, 90, 100},
                                            LayoutRow{"LongestTail", 100, 32767, 32767},
                                            LayoutRow{"EmptyBody", 0, 20, 40}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST(SaveRecord, RefusesATailLongerThanAScanExamines) {
   EXPECT_THROW(PlanRecord(0, std::string(32768, 'n'), "o"), Failure);

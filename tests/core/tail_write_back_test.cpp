@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFault{"NameTooLong", HostCall::kOpen, 1, ENAMETOOLONG, "Nome di file non valido."},
         SaveFault{"FileTooLarge", HostCall::kPwrite, 1, EFBIG, ""},
         SaveFault{"QuotaAtFlush", HostCall::kFsync, 1, EDQUOT, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {
   const std::string original = kBody + "a.jam\0\0b.jam\0"s + kTrailer;

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kBody + "a.jam\0\0junk\0b.jam\0"s + kTrailer,
                  {"a.jam", "b.jam"},
                  false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(TrackScanTest, ReachingTheStartKeepsWhatTheScanRecorded) {
   Open(MakeTrack("\0x.jam"s));

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(PageBoundaries, FullDisk,
                                            DiskRow{"JustBelowABoundary", 8190, Outcome::kRefused},
                                            DiskRow{"OnABoundary", 8192, Outcome::kRefused},
                                            DiskRow{"IntoTheSecondPage", 4095, Outcome::kRefused}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // --- The file-size limit -----------------------------------------------------------------------
 
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitRow{"AtTheNewLength", 3, Outcome::kRefused},
                       LimitRow{"BelowTheRecordsEnd", kRecordEnd - 601, Outcome::kRefused},
                       LimitRow{"AtTheRecordsEnd", kRecordEnd - 600, Outcome::kSaved}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // --- An I/O error at each host call of the save in turn ---------------------------------------
 
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, HostCallFailure,
                                            CallRow{"ShrinkingWrite", true, HostCall::kPwrite},
                                            CallRow{"Shorten", true, HostCall::kFtruncate},
                                            CallRow{"ShrinkingFlush", true, HostCall::kFsync}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // --- A failure inside the restore itself ---------------------------------------------------------
 
@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ShortenThenRewrite", true, {{HostCall::kFtruncate, 1, 1}, {HostCall::kPwrite, 2, 1}}},
         RestoreRow{
             "ShortenThenFlush", true, {{HostCall::kFtruncate, 1, 1}, {HostCall::kFsync, 1, 1}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // --- Short writes --------------------------------------------------------------------------------
 
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortWrites,
                                            ShortRow{"OneByteThenDiskFull", 1, 5, Outcome::kRefused},
                                            ShortRow{"SevenBytesThenDiskFull", 7, 2,
                                                     Outcome::kRefused}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // --- A signal interrupting a read or a write -------------------------------------------------
 
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                                            InterruptRow{"Write", false, HostCall::kPwrite},
                                            InterruptRow{"ShortWrites", false, HostCall::kPwrite, 2},
                                            InterruptRow{"ShrinkingWrite", true, HostCall::kPwrite}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 // --- A device gone at the write, answered Retry ---------------------------------------------
 
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the write: the file is opened and checked again.
         RetryRow{"AtTheLock", false, HostCall::kLock, 1, 1, Outcome::kSaved},
         RetryRow{"AtTheCheck", false, HostCall::kFstatTimes, 1, 1, Outcome::kSaved}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // --- Write-protected files
 // -------------------------------------------------------------------------
@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
               mount.emplace(ScopedMount::ReadOnlyBind(folder));
               return mount->mounted() ? std::string() : mount->why();
             }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // --- The file changed by another program between Open Track and Save -------------------------
 
@@ -562,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                      bytes[bytes.size() - 30] = 'X';
                      WriteBytes(path, bytes);
                    }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // --- Another program holding the file, or removing it at the last moment -----------------------
 
@@ -581,8 +581,8 @@ TEST_P(HeldByAnother, IsRefusedAtOnceAndSavedOnceReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnother, ::testing::Values(F_WRLCK, F_RDLCK),
-                         [](const auto& info) {
-                           return std::string(info.param == F_WRLCK ? "Writer" : "Reader");
+                         [](const auto& row) {
+                           return std::string(row.param == F_WRLCK ? "Writer" : "Reader");
                          });
 
 TEST_F(SaveMatrix, AFileDeletedJustBeforeTheOpenIsNotCreatedAgain) {

@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BothHosts,
     ::testing::Values(Case{"NothingIsCreatedUnlessAsked", false,
                            [](Host& h, Transcript& log) {
-                             struct stat info {};
+                             struct stat status {};
                              log << Result(h.io().Open(h.path().c_str(), O_RDWR, 0));
-                             log << Result(h.io().Stat(h.path().c_str(), &info));
+                             log << Result(h.io().Stat(h.path().c_str(), &status));
                            },
                            "ENOENT ENOENT"},
                       Case{"WritesExtendWithZerosAndLengthsCut", false,
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                              HostIo& io = h.io();
                              const int old = io.Open(h.path().c_str(), O_RDWR, 0);
                              h.Remove();
-                             struct stat info {};
-                             log << Result(io.Stat(h.path().c_str(), &info)) << Read(io, old, 0);
+                             struct stat status {};
+                             log << Result(io.Stat(h.path().c_str(), &status)) << Read(io, old, 0);
                              const int fresh = io.Open(h.path().c_str(), O_RDWR | O_CREAT, 0644);
                              struct stat before {};
                              struct stat after {};
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                              io.Close(fresh);
                            },
                            "ENOENT xyz another 0"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace quorvel::testing

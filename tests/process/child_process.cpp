@@ -244,7 +244,11 @@ ChildResult Child::Wait() {
     pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - steady_clock::now());
-    const int ready = poll(fds, 2, result_.timedOut ? -1 : std::max<int>(0, left.count()));
+    const int ready =
+        poll(fds, 2,
+             result_.timedOut
+                 ? -1
+                 : static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
     if (ready < 0 && errno != EINTR)
       Fail("poll");
     if (ready > 0) {

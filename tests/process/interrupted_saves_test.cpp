@@ -141,8 +141,9 @@ TEST_F(InterruptedSave, KillsAtRandomMomentsAreFinishedOrUndoneByRecover) {
     } else {
       mended += 1;
     }
-    if (run.exited)
+    if (run.exited) {
       ASSERT_TRUE(Same(after, saved));
+    }
   }
   RecordProperty("Mended", mended);
   EXPECT_GT(mended, 0) << "no kill came while the file was neither old nor new";

@@ -25,7 +25,7 @@ class EditorTest : public ::testing::Test {
     OpenTrack(editor);
   }
   void Edit(int index, const std::string& name) {
-    window.Select(index);
+    window.Select(static_cast<int16_t>(index));
     SelectName(editor);
     window.nameField = name;
     UpdateName(editor);
