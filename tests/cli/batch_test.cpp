@@ -15,27 +15,15 @@
 #include "support/failing_host_io.h"
 #include "support/held_lock.h"
 #include "support/temp_dir.h"
+#include "tests/cli/cli_run.h"
 #include "tools/track_generator.h"
 
 namespace quorvel::testing {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 class BatchTest : public ::testing::Test {
  protected:
-  CliRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    std::vector<const char*> words;
-    for (const std::string& arg : args)
-      words.push_back(arg.c_str());
-    const int status = cli::RunCli(words, out, err, io);
-    return {status, out.str(), err.str()};
-  }
+  CliRun Cli(const std::vector<std::string>& args) { return RunCliOn(args, &io); }
 
   // A track of these names, written as `file`; its bytes are what the oracle builds.
   std::string Track(const std::string& file, std::vector<std::string> names) {

@@ -9,31 +9,19 @@
 #include "cli/commands.h"
 #include "support/example_track.h"
 #include "support/temp_dir.h"
+#include "tests/cli/cli_run.h"
 
 namespace quorvel::testing {
 namespace {
 
 using namespace std::string_literals;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 class CliTest : public ::testing::Test {
  protected:
   std::string Track(const std::string& bytes, const std::string& name = "TRACK.DAT") {
     return dir.Write(name, bytes);
   }
-  static CliRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    std::vector<const char*> words;
-    for (const std::string& arg : args)
-      words.push_back(arg.c_str());
-    const int status = cli::RunCli(words, out, err);
-    return {status, out.str(), err.str()};
-  }
+  static CliRun Cli(const std::vector<std::string>& args) { return RunCliOn(args); }
   TempDir dir;
 };
 

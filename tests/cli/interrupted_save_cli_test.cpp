@@ -10,26 +10,14 @@
 #include "support/example_track.h"
 #include "support/recorded_save.h"
 #include "support/temp_dir.h"
+#include "tests/cli/cli_run.h"
 
 namespace quorvel::testing {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 class InterruptedSaveCli : public ::testing::Test {
  protected:
-  static CliRun Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    std::vector<const char*> words;
-    for (const std::string& arg : args)
-      words.push_back(arg.c_str());
-    const int status = cli::RunCli(words, out, err);
-    return {status, out.str(), err.str()};
-  }
+  static CliRun Cli(const std::vector<std::string>& args) { return RunCliOn(args); }
 
   TempDir dir;
   const RecordedSave save_ = RecordSave(kExample, {{0, "abcdefgh.jam"}});
