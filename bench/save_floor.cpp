@@ -12,19 +12,10 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "bench/record_steps.h"
 
-constexpr off_t kPage = 4096;
-
-off_t RoundUp(off_t n) {
-  return (n + kPage - 1) / kPage * kPage;
-}
-
-bool WriteAll(int fd, const std::string& bytes, off_t at) {
-  return pwrite(fd, bytes.data(), bytes.size(), at) == static_cast<ssize_t>(bytes.size());
-}
-
-}  // namespace
+using quorvel::bench::RecordSteps;
+using quorvel::bench::WriteAll;
 
 int main(int argc, char** argv) {
   const bool record = argc == 5 && std::strcmp(argv[1], "--record") == 0;
@@ -47,13 +38,8 @@ int main(int argc, char** argv) {
     return 1;
   const off_t newLength = offset + static_cast<off_t>(tail.size());
   bool ok = true;
-  if (record) {
-    const off_t oldLength = lseek(fd, 0, SEEK_END);
-    const off_t at = RoundUp(oldLength > newLength ? oldLength : newLength);
-    const off_t end = at + kPage + RoundUp(static_cast<off_t>(tail.size()));
-    ok = WriteAll(fd, std::string(static_cast<std::size_t>(end - at), '\0'), at) &&
-         WriteAll(fd, tail, end - static_cast<off_t>(tail.size())) && fsync(fd) == 0;
-  }
+  if (record)
+    ok = RecordSteps(fd, tail, lseek(fd, 0, SEEK_END), newLength);
   ok = ok && WriteAll(fd, tail, offset) && fsync(fd) == 0;
   if (record)
     ok = ok && ftruncate(fd, newLength) == 0 && fsync(fd) == 0;

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "bench/bench_window.h"
+#include "bench/record_steps.h"
 #include "bench/track_files.h"
 #include "core/editor_state.h"
 #include "core/open_track.h"
-#include "core/save_record.h"
 #include "core/tail_write_back.h"
 #include "fileaccess/host_io.h"
 #include "ui/form1.h"
@@ -242,20 +242,6 @@ bool CheckCalls(int fd, std::string& readBack) {
              static_cast<ssize_t>(readBack.size());
 }
 
-bool WriteAll(int fd, std::string_view bytes, off_t at) {
-  return pwrite(fd, bytes.data(), bytes.size(), at) == static_cast<ssize_t>(bytes.size());
-}
-
-// The record a save appends past the end before it writes in place, as system calls only: its
-// header page and zeros, the copy of the tail ending it, and a flush.
-bool RecordCalls(int fd, std::string_view tail, off_t oldLength, off_t newLength) {
-  const auto roundUp = [](off_t n) { return (n + kRecordPage - 1) / kRecordPage * kRecordPage; };
-  const off_t at = roundUp(std::max(oldLength, newLength));
-  const off_t end = at + kRecordPage + roundUp(static_cast<off_t>(tail.size()));
-  return WriteAll(fd, std::string(static_cast<std::size_t>(end - at), '\0'), at) &&
-         WriteAll(fd, tail, end - static_cast<off_t>(tail.size())) && fsync(fd) == 0;
-}
-
 enum class Steps {
   kInPlace,       // the tail in place and a flush: what a save that a kill may tear needs
   kRecord,        // the record's steps around it: what a save that survives kills needs
@@ -274,7 +260,7 @@ void WriteTail(benchmark::State& state, std::size_t names, Place place, Steps st
   for (auto _ : state) {
     const int fd = OpenOrThrow(track.path, O_RDWR);
     if ((checks && !CheckCalls(fd, readBack)) ||
-        (record && !RecordCalls(fd, tail, length, length)) || !WriteAll(fd, tail, from) ||
+        (record && !RecordSteps(fd, tail, length, length)) || !WriteAll(fd, tail, from) ||
         fsync(fd) != 0 || (record && (ftruncate(fd, length) != 0 || fsync(fd) != 0))) {
       state.SkipWithError("a call failed");
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/checksum64.h"
 #include "port/failure.h"
@@ -15,18 +16,20 @@ bool AllZero(std::string_view bytes) {
 
 EndFinding Judge(FileServices& files, int16_t handle, int64_t length, const SaveRecord& record) {
   if (length > record.End())
-    return {EndState::kUnrepairable, record, "bytes follow the record of that save"};
+    return {EndState::kUnrepairable, record, "bytes follow the record of that save", {}};
   if (length == record.End()) {
-    const std::string copy = files.ReadBytes(handle, record.CopyOffset(), record.TailLength());
+    std::string copy = files.ReadBytes(handle, record.CopyOffset(), record.TailLength());
     if (Checksum64(copy) == record.newTailSum)
-      return {EndState::kFinishable, record, {}};
+      return {EndState::kFinishable, record, {}, std::move(copy)};
   }
   const std::string old =
       files.ReadBytes(handle, record.tailOffset, record.oldLength - record.tailOffset);
   if (Checksum64(old) == record.oldTailSum)
-    return {EndState::kUndoable, record, {}};
-  return {EndState::kUnrepairable, record,
-          "its record was cut short, and the names it would put back have changed"};
+    return {EndState::kUndoable, record, {}, {}};
+  return {EndState::kUnrepairable,
+          record,
+          "its record was cut short, and the names it would put back have changed",
+          {}};
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ EndFinding ExamineEnd(FileServices& files, int16_t handle, int64_t length) {
   if (const std::optional<SaveRecord> record = FindRecord(end, length))
     return Judge(files, handle, length, *record);
   if (AllZero(std::string_view(end).substr(end.size() - kRecordPage)))
-    return {EndState::kZeroPage, {}, {}};
+    return {EndState::kZeroPage, {}, {}, {}};
   return {};
 }
 
@@ -106,9 +109,7 @@ RecoveryResult Recover(FileServices& files, int16_t handle, const std::string& p
     UndoRecord(files, handle, found.record);
     return {Recovery::kUndone, {}};
   }
-  const std::string copy =
-      files.ReadBytes(handle, found.record.CopyOffset(), found.record.TailLength());
-  FinishFromRecord(files, handle, found.record, copy);
+  FinishFromRecord(files, handle, found.record, found.newTail);
   return {Recovery::kFinished, {}};
 }
 

@@ -22,6 +22,7 @@ struct EndFinding {
   EndState state = EndState::kClean;
   SaveRecord record;
   std::string why;
+  std::string newTail;  // the record's copy, checked, where the save can be finished
 };
 
 // Reads the end of the file open under `handle`, `length` bytes long; never writes.
