@@ -5,10 +5,10 @@ usage: cli_bench.py BUILD_FOLDER [REPETITIONS]
 
 The floor makes four system calls per file (open, fstat, pread, close) and prints from the bytes it
 read. It is built twice from one C source: as C, linked to the C library alone, and as C++, linked
-to the C++ runtime as quorvel-cli is; the gap between the two is what loading that runtime costs
-any dynamically linked C++ program. The track files lie in a folder on /dev/shm (tmpfs) and in one
-in the build folder (its own file system). Every repetition runs each program on each case once, in
-a new random order. The tables give the median CPU time (user and system) of each whole process,
+to the shared C++ runtime; the gap between the two is what loading that runtime costs any program
+linked to it (quorvel-cli carries the parts it calls instead). The track files lie in a folder on
+/dev/shm (tmpfs) and in one in the build folder (its own file system). Every repetition runs each
+program on each case once, in a new random order. The tables give the median CPU time (user and system) of each whole process,
 the spread of quorvel-cli's (the middle half of the runs, as a share of the median), the ratios of
 the medians, and the median peak memory of three more runs, by GNU time. Before timing, the output
 of the three is compared.

@@ -5,7 +5,7 @@
  * `quorvel-cli list` prints: the names, or with --json the same JSON line, from the bytes read.
  *
  * Written in C and built twice: as C, linked to the C library alone, and as C++, linked to the
- * C++ runtime as quorvel-cli is, to show what loading that runtime costs any C++ program. */
+ * shared C++ runtime, to show what loading that runtime costs any program linked to it. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
