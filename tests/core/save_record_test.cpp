@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "core/checksum64.h"
 #include "core/save_record.h"
@@ -16,6 +17,32 @@ namespace {
 TEST(Checksum64, GivesTheStandardCheckValue) {
   EXPECT_EQ(Checksum64("123456789"), 0x995DC9BBDF1939FAULL);
   EXPECT_EQ(Checksum64(""), 0u);
+}
+
+// The polynomial division itself, a bit at a time.
+uint64_t BitwiseChecksum64(std::string_view bytes) {
+  uint64_t crc = ~uint64_t{0};
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 1) ? (crc >> 1) ^ 0xC96C5795D7870F42ULL : crc >> 1;
+  }
+  return ~crc;
+}
+
+// Every length around the eight-byte steps, from every alignment, and one long tail.
+TEST(Checksum64, AgreesWithTheBitwiseDivisionAtEveryLengthAndAlignment) {
+  std::mt19937 random(64);
+  std::string bytes(32767 + 8, '\0');
+  for (char& c : bytes)
+    c = static_cast<char>(random());
+  const std::string_view view(bytes);
+  for (std::size_t start = 0; start < 8; ++start)
+    for (std::size_t length = 0; length <= 40; ++length)
+      EXPECT_EQ(Checksum64(view.substr(start, length)),
+                BitwiseChecksum64(view.substr(start, length)))
+          << start << "+" << length;
+  EXPECT_EQ(Checksum64(view.substr(3, 32767)), BitwiseChecksum64(view.substr(3, 32767)));
 }
 
 // A file of `body` bytes with a record of a save of `newTail` over `oldTail` appended, whole.
