@@ -15,9 +15,10 @@ namespace {
 
 constexpr int16_t kRunEndsWithoutName = 7;
 
-// The scan examines at most as many bytes as bytesSeen counts, and reads one more, whose count
-// ends it.
-constexpr int32_t kMostRead = int32_t{std::numeric_limits<int16_t>::max()} + 1;
+// The scan reads one byte past the most it examines: the one whose count ends it.
+constexpr int32_t kMostRead = kMostBytesExamined + 1;
+static_assert(kMostBytesExamined == std::numeric_limits<int16_t>::max(),
+              "the scan's limit is where bytesSeen, an int16_t, can count no further");
 
 // A run has just ended at a byte that is not printable. Only a run that ends in the name ending
 // is a name; any other run counts towards the run ends that stop the scan. Inlined into the
