@@ -49,6 +49,9 @@ EndFinding ExamineEnd(FileServices& files, int16_t handle, int64_t length) {
 void AppendRecord(FileServices& files, int16_t handle, const SaveRecord& record,
                   std::string_view newTail) {
   files.WriteBytes(handle, record.at, HeaderAndZeros(record));
+  // Where a file system may keep a larger size before the data below it, a copy that reached the
+  // disk without its header would end the file in names no record accounts for.
+  files.Flush(handle);
   files.WriteBytes(handle, record.CopyOffset(), newTail);
   files.Flush(handle);
 }

@@ -30,7 +30,7 @@ EndFinding ExamineEnd(FileServices& files, int16_t handle, int64_t length);
 
 // The save's steps around a record, each flushed before the next begins, so that a crash between
 // any two leaves a file that ExamineEnd tells how to mend.
-// Appends the record: its header and zeros first, then the copy of `newTail`.
+// Appends the record: its header and zeros first, flushed, then the copy of `newTail`.
 void AppendRecord(FileServices& files, int16_t handle, const SaveRecord& record,
                   std::string_view newTail);
 // Writes `newTail` in place, then cuts the file to its new length, which drops the record.

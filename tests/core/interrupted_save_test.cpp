@@ -3,6 +3,7 @@
 // recovery itself is cut short. Then what Open Track and the recovery tell the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ void PrintTo(const SaveRow& row, std::ostream* out) {
   *out << row.label;
 }
 
+// What no record can mend: the old file, whole, followed by zeros a file system kept a larger size
+// for without the data; recovery must leave it as it is, and `check` tells of it.
+bool OldFileThenZeros(const std::string& file, const std::string& before) {
+  return file.size() > before.size() && file.starts_with(before) &&
+         std::all_of(file.begin() + static_cast<std::ptrdiff_t>(before.size()), file.end(),
+                     [](char c) { return c == '\0'; });
+}
+
 class CutShortSave : public ::testing::TestWithParam<SaveRow> {
  protected:
   void ExpectEveryStateRecovers(Crash crash) {
@@ -63,6 +72,10 @@ class CutShortSave : public ::testing::TestWithParam<SaveRow> {
       std::vector<FileChange> recovery;
       const std::string out = Recovered(state, &recovery);
       ++checked;
+      if (crash == Crash::kUnorderedPowerLoss && OldFileThenZeros(state, save.before)) {
+        EXPECT_EQ(out, state) << "zeros past the old end were taken for a record";
+        continue;
+      }
       ASSERT_TRUE(out == save.before || out == save.after)
           << "a state of " << state.size() << " bytes recovered to " << out.size() << " bytes";
       if (state == save.before || state == save.after) {
@@ -89,6 +102,10 @@ TEST_P(CutShortSave, AnyKillLeavesTheOldOrTheNewFileAfterRecovery) {
 
 TEST_P(CutShortSave, AnyOrderedPowerLossLeavesTheOldOrTheNewFileAfterRecovery) {
   ExpectEveryStateRecovers(Crash::kOrderedPowerLoss);
+}
+
+TEST_P(CutShortSave, AnyUnorderedPowerLossLeavesTheOldOrTheNewFileOrTheOldWithZerosAfter) {
+  ExpectEveryStateRecovers(Crash::kUnorderedPowerLoss);
 }
 
 std::vector<std::string> ManyNames(std::size_t count) {

@@ -333,8 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
             "FlushThenLength", false, {{HostCall::kFsync, 1, 1}, {HostCall::kFtruncate, 1, 1}}},
         RestoreRow{
             "WriteThenFlush", false, {{HostCall::kPwrite, 2, 1}, {HostCall::kFsync, 1, 1}}, 3},
+        // The flush after the write in place, then the write that puts the old bytes back.
         RestoreRow{
-            "FlushThenRewrite", false, {{HostCall::kFsync, 1, 1}, {HostCall::kPwrite, 2, 1}}},
+            "FlushThenRewrite", false, {{HostCall::kFsync, 3, 1}, {HostCall::kPwrite, 4, 1}}},
         RestoreRow{"FlushThenFlush", false, {{HostCall::kFsync, 1, 2}}},
         RestoreRow{
             "ShortenThenRewrite", true, {{HostCall::kFtruncate, 1, 1}, {HostCall::kPwrite, 2, 1}}},

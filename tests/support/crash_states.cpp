@@ -119,7 +119,7 @@ std::vector<Choice> Choices(const std::map<std::size_t, std::vector<std::string>
 }
 
 void PowerLossStates(const std::string& original, const std::vector<FileChange>& done,
-                     std::set<std::string>& states) {
+                     bool sizeAfterData, std::set<std::string>& states) {
   std::size_t lastFlush = 0;
   for (std::size_t i = 0; i < done.size(); ++i) {
     if (done[i].kind == FileChange::Kind::kFlush)
@@ -150,7 +150,7 @@ void PowerLossStates(const std::string& original, const std::vector<FileChange>&
         return entry.second == 0 && entry.first >= durable.size() / kPage &&
                entry.first * kPage < length;
       });
-      if (length > durable.size() && unwritten)
+      if (sizeAfterData && length > durable.size() && unwritten)
         continue;
       std::string file = durable;
       for (const auto& [page, version] : choice) {
@@ -174,7 +174,7 @@ std::vector<std::string> CrashStates(const std::string& original,
     if (crash == Crash::kKill)
       states.insert(Replay(original, done));
     else
-      PowerLossStates(original, done, states);
+      PowerLossStates(original, done, crash == Crash::kOrderedPowerLoss, states);
   }
   return {states.begin(), states.end()};
 }

@@ -15,6 +15,9 @@ enum class Crash {
   // in its default mode, XFS, btrfs): the file as at the last flush, plus any of the pages
   // changed since, each in any version it had, at any length it had since.
   kOrderedPowerLoss,
+  // The same where a larger size may reach the disk before the data below it (FAT, ext4 with
+  // data=writeback, network file systems): pages it never wrote then read as zeros.
+  kUnorderedPowerLoss,
 };
 
 // Every distinct content a file that held `original` can be left with when a crash interrupts

@@ -1,6 +1,5 @@
 #include "support/recorded_save.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "core/name_editing.h"
@@ -14,11 +13,14 @@ namespace {
 
 const std::string kPath = "recorded.DAT";
 
-std::size_t FirstFlush(const std::vector<FileChange>& changes) {
-  const auto flush = std::find_if(changes.begin(), changes.end(), [](const FileChange& change) {
-    return change.kind == FileChange::Kind::kFlush;
-  });
-  return static_cast<std::size_t>(flush - changes.begin()) + 1;
+// How many changes there are up to and with the `nth` flush.
+std::size_t ThroughFlush(const std::vector<FileChange>& changes, int nth) {
+  std::size_t count = 0;
+  while (count < changes.size() && nth > 0) {
+    if (changes[count++].kind == FileChange::Kind::kFlush)
+      --nth;
+  }
+  return count;
 }
 
 }  // namespace
@@ -39,7 +41,8 @@ std::string RecordedSave::KilledAfter(std::size_t count) const {
 }
 
 std::string RecordedSave::WithWholeRecord() const {
-  return KilledAfter(FirstFlush(changes));
+  // The header's flush, then the copy's.
+  return KilledAfter(ThroughFlush(changes, 2));
 }
 
 std::string RecordedSave::WithRecordCutShort() const {
