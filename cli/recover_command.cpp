@@ -18,6 +18,7 @@ int RecoverSaves(const std::vector<std::string>& files, std::ostream& out, std::
         out << RecoveryText(file, result) << '\n';
         break;
       case Recovery::kLeftAlone:
+      case Recovery::kInUse:
       case Recovery::kNotOpened:
         err << RecoveryText(file, result) << '\n';
         status = kRefused;

@@ -33,25 +33,29 @@ EndFinding ExamineEnd(FileServices& files, int16_t handle, int64_t length);
 // Appends the record: its header and zeros first, flushed, then the copy of `newTail`.
 void AppendRecord(FileServices& files, int16_t handle, const SaveRecord& record,
                   std::string_view newTail);
-// Writes `newTail` in place, then cuts the file to its new length, which drops the record.
+// Marks the record, then writes `newTail` in place, then cuts the file to its new length, which
+// drops the record.
 void FinishFromRecord(FileServices& files, int16_t handle, const SaveRecord& record,
                       std::string_view newTail);
 // Cuts the file back to its old length, which drops the record and whatever of it was written.
 void UndoRecord(FileServices& files, int16_t handle, const SaveRecord& record);
 
-enum class Recovery { kNothing, kFinished, kUndone, kLeftAlone, kNotOpened };
+enum class Recovery { kNothing, kFinished, kUndone, kLeftAlone, kInUse, kNotOpened };
 
 struct RecoveryResult {
   Recovery outcome = Recovery::kNothing;
-  std::string why;  // for kLeftAlone and kNotOpened
+  std::string why;  // for kLeftAlone, kInUse and kNotOpened
 };
 
-// Opens the file at `path` for writing under an exclusive lock and finishes or undoes a save cut
-// short there. Leaves alone, and says why, what it can't repair or can't write.
+// Opens the file at `path` for writing under an exclusive lock, as a save takes it, and finishes
+// or undoes a save cut short there. Leaves alone, and says why, what it can't repair or can't
+// write, and a file another program holds a lock on.
 RecoveryResult RecoverInterruptedSave(FileServices& files, const std::string& path);
 
 // The sentences that tell the user what a recovery, or a command that only looked, found.
 std::string RecoveryText(const std::string& path, const RecoveryResult& result);
-std::string InterruptedSaveLeftText(const std::string& path);
+// What a command that never writes tells of a file whose end `found` is neither clean nor a page
+// of zeros.
+std::string InterruptedSaveLeftText(const std::string& path, const EndFinding& found);
 
 }  // namespace quorvel

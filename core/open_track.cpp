@@ -130,8 +130,10 @@ std::optional<OpenResult> MendInterruptedSave(Editor& editor, const EndFinding& 
                                               int64_t length) {
   const std::string path = editor.window.TrackPath();
   if (editor.onInterruptedSave == OnInterruptedSave::kReport) {
-    return Refused(editor, OpenOutcome::kInterruptedSave, length, InterruptedSaveLeftText(path),
-                   "holds a save that was cut short");
+    return Refused(editor, OpenOutcome::kInterruptedSave, length,
+                   InterruptedSaveLeftText(path, end),
+                   end.state == EndState::kUnrepairable ? end.why
+                                                        : "holds a save that was cut short");
   }
   RecoveryResult mended{Recovery::kLeftAlone, end.why};
   if (end.state != EndState::kUnrepairable) {
@@ -139,6 +141,8 @@ std::optional<OpenResult> MendInterruptedSave(Editor& editor, const EndFinding& 
     editor.state.fileNum = 0;
     mended = RecoverInterruptedSave(editor.files, path);
   }
+  if (mended.outcome == Recovery::kInUse)
+    return InUse(editor, length, mended.why);
   if (mended.outcome == Recovery::kLeftAlone) {
     return Refused(editor, OpenOutcome::kInterruptedSave, length, RecoveryText(path, mended),
                    mended.why);

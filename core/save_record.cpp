@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "core/checksum64.h"
 #include "port/failure.h"
@@ -11,9 +12,13 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<unsigned char, 8> kMagic = {0x89, 'Q', 'V', 'S', 'A', 'V', 'E', 0x1A};
-constexpr std::size_t kHeaderFields = 7;                      // the magic's word, then six values
+constexpr std::size_t kHeaderFields = 7;  // the magic's word, then six values
 constexpr std::size_t kHeaderSize = (kHeaderFields + 1) * 8;  // and the header's own checksum
+static_assert(kHeaderSize == kRecordHeaderSize);
 constexpr int64_t kMostPages = 1 + (kLongestRecordedTail + kRecordPage - 1) / kRecordPage;
+// Past this, a record's end would not fit in a file offset.
+constexpr int64_t kLastRecordAt =
+    (std::numeric_limits<int64_t>::max() - kMostPages * kRecordPage) / kRecordPage * kRecordPage;
 
 int64_t RoundUpToPage(int64_t offset) {
   return (offset + kRecordPage - 1) / kRecordPage * kRecordPage;
@@ -43,11 +48,18 @@ std::string Header(const SaveRecord& record) {
   return header;
 }
 
-// Every value must be one a save could have written at `at`.
+// Every value must be one a save could have written at `at`. Each comparison is made so that
+// nothing computed from a field can overflow: the fields are bounded by `at` before any sum.
 bool Consistent(const SaveRecord& r, int64_t at) {
-  return r.at == at && r.tailOffset >= 0 && r.tailOffset <= r.oldLength &&
-         r.tailOffset < r.newLength && r.TailLength() <= kLongestRecordedTail &&
-         r.at == RoundUpToPage(std::max(r.oldLength, r.newLength));
+  if (r.at != at || at < 0 || at > kLastRecordAt || at % kRecordPage != 0)
+    return false;
+  if (r.tailOffset < 0 || r.tailOffset > r.oldLength || r.oldLength > at ||
+      r.tailOffset >= r.newLength || r.newLength > at) {
+    return false;
+  }
+  return r.TailLength() <= kLongestRecordedTail &&
+         r.oldLength - r.tailOffset <= kLongestRecordedTail &&
+         at - std::max(r.oldLength, r.newLength) < kRecordPage;
 }
 
 std::optional<SaveRecord> HeaderAt(std::string_view bytes, int64_t at) {
@@ -74,7 +86,7 @@ int64_t SaveRecord::End() const {
 }
 
 SaveRecord PlanRecord(int64_t tailOffset, std::string_view newTail, std::string_view oldTail) {
-  if (static_cast<int64_t>(newTail.size()) > kLongestRecordedTail)
+  if (static_cast<int64_t>(std::max(newTail.size(), oldTail.size())) > kLongestRecordedTail)
     throw Failure(failure_code::kOverflow, "the tail is too long to be saved safely");
   SaveRecord record;
   record.tailOffset = tailOffset;

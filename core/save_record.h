@@ -18,8 +18,14 @@ namespace quorvel {
 // that no file's own bytes pass for a record.
 inline constexpr int64_t kRecordPage = 4096;
 
-// The longest tail a record holds: what a scan examines at most.
+// The longest tail a record holds, new or old: what a scan examines at most. No record claims
+// more, so recovery never reads more for one.
 inline constexpr int64_t kLongestRecordedTail = kMostBytesExamined;
+
+inline constexpr int64_t kRecordHeaderSize = 64;
+// What a save writes just after the header, flushed, before it writes a byte in place: without
+// it the bytes in place must be the old ones, with it they may be any mix of old and new.
+inline constexpr std::string_view kInPlaceMark = "QVINPLCE";
 
 struct SaveRecord {
   int64_t at = 0;          // the header's offset, on a page boundary past both lengths
@@ -34,6 +40,7 @@ struct SaveRecord {
   int64_t End() const;
   // Where the copy of the new tail starts: it ends the record.
   int64_t CopyOffset() const { return End() - TailLength(); }
+  int64_t MarkOffset() const { return at + kRecordHeaderSize; }
 };
 
 // The record of a save that writes `newTail` from `tailOffset` on over `oldTail`, the bytes from
@@ -51,7 +58,8 @@ bool MayEndInRecord(int64_t fileLength);
 int64_t RecordSearchSpan(int64_t fileLength);
 
 // The record whose header lies in `lastBytes`, the end of a file of `fileLength` bytes, nearest
-// that end; a record cut short is found as well as a whole one.
+// that end; a record cut short is found as well as a whole one. Only a header whose every field
+// a save could have written is taken, so that nothing computed from one overflows.
 std::optional<SaveRecord> FindRecord(std::string_view lastBytes, int64_t fileLength);
 
 }  // namespace quorvel

@@ -74,7 +74,7 @@ TEST_F(InterruptedSaveCli, RecoverRefusesWhatItCantRepairAndLeavesIt) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, clean + ": nothing to recover\n");
   EXPECT_EQ(run.err, "The file " + followed +
-                         " holds a save that was cut short and can't be finished or undone: bytes "
+                         " ends in the record of a save that can't be finished or undone: bytes "
                          "follow the record of that save. The file was left as it is.\n"
                          "The file " +
                          missing + " can't be opened: No such file or directory.\n");

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ShortTail,
                          [](const auto& row) { return std::string(row.param.label); });
 
 // Save writes the whole tail whether or not a name changed: its record past the end in two
-// writes, header first, then the tail in place, each step flushed before the next, and cuts the
-// record away.
+// writes, header first, then the mark that the tail is going in place, then the tail in place,
+// each step flushed before the next, and cuts the record away.
 TEST_F(HostCallBudget, SaveWritesItsRecordAndTheTailInFewCalls) {
   const std::string path = MakeLongestTrack();
   Open(path);
@@ -93,8 +93,8 @@ TEST_F(HostCallBudget, SaveWritesItsRecordAndTheTailInFewCalls) {
   const int reads = Calls(HostCall::kPread);
   SaveTrack(editor);
   ASSERT_EQ(window.messages, std::vector<MessageCall>{});
-  EXPECT_EQ(Calls(HostCall::kPwrite) - writes, 3);
-  EXPECT_EQ(Calls(HostCall::kFsync) - flushes, 4);
+  EXPECT_EQ(Calls(HostCall::kPwrite) - writes, 4);
+  EXPECT_EQ(Calls(HostCall::kFsync) - flushes, 5);
   EXPECT_EQ(Calls(HostCall::kFtruncate), 1);
   EXPECT_LE(Calls(HostCall::kPread) - reads, 1) << "one read to check for changes";
 }

@@ -176,7 +176,7 @@ TEST_F(InterruptedSaveTest, BytesAfterARecordAreLeftAloneAndNothingIsListed) {
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text,
             "The file " + path +
-                " holds a save that was cut short and can't be finished or undone: bytes follow "
+                " ends in the record of a save that can't be finished or undone: bytes follow "
                 "the record of that save. The file was left as it is.");
 }
 

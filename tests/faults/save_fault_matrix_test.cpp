@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         // nothing is said to be damaged.
         RestoreRow{"NothingWritten", false, {{HostCall::kPwrite, 1, 1}}, 0, Outcome::kRefused},
         // Three bytes reach the file before the second write fails.
-        RestoreRow{"InPlaceWriteThenRewrite", false, {{HostCall::kPwrite, 3, 2}}},
+        RestoreRow{"InPlaceWriteThenRewrite", false, {{HostCall::kPwrite, 4, 2}}},
         // The restore writes no further than the save did, so it needs no new length unless the
         // file grew or was cut.
         RestoreRow{
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
             "WriteThenFlush", false, {{HostCall::kPwrite, 2, 1}, {HostCall::kFsync, 1, 1}}, 3},
         // The flush after the write in place, then the write that puts the old bytes back.
         RestoreRow{
-            "FlushThenRewrite", false, {{HostCall::kFsync, 3, 1}, {HostCall::kPwrite, 4, 1}}},
+            "FlushThenRewrite", false, {{HostCall::kFsync, 4, 1}, {HostCall::kPwrite, 5, 1}}},
         RestoreRow{"FlushThenFlush", false, {{HostCall::kFsync, 1, 2}}},
         RestoreRow{
             "ShortenThenRewrite", true, {{HostCall::kFtruncate, 1, 1}, {HostCall::kPwrite, 2, 1}}},

@@ -107,7 +107,8 @@ TEST_F(InterruptedSave, KillsAtRandomMomentsAreFinishedOrUndoneByRecover) {
     int nth;
   };
   const Moment moments[] = {{SYS_pwrite64, 1}, {SYS_pwrite64, 2}, {SYS_fsync, 1},
-                            {SYS_pwrite64, 3}, {SYS_fsync, 2},    {SYS_ftruncate, 1}};
+                            {SYS_pwrite64, 3}, {SYS_fsync, 2},    {SYS_pwrite64, 4},
+                            {SYS_fsync, 3},    {SYS_ftruncate, 1}};
   std::mt19937 random(20261215);
   std::uniform_int_distribution<int> microseconds(0, 200);
   constexpr int kRounds = 240;
