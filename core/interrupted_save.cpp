@@ -95,7 +95,7 @@ EndFinding Judge(FileServices& files, int16_t handle, int64_t length, const Save
     const bool beingWritten = marked && GapAsTheSaveLeftIt(gap, newTailPastOldEnd, true);
     if (!untouched && !alreadyNew && !beingWritten) {
       return Unrepairable(record,
-                          "the names it would write over have changed since that save began");
+                          "the bytes it would write over have changed since that save began");
     }
     return {EndState::kFinishable, record, {}, std::string(copy)};
   }
