@@ -58,16 +58,16 @@ std::string NotATrackText(const std::string& path) {
 }
 
 OpenResult NotATrack(Editor& editor, int64_t length) {
+  EndCommand(editor);
   editor.window.ShowMessage(NotATrackText(editor.window.TrackPath()), message_box::kOk,
                             std::nullopt);
-  EndCommand(editor);
   return {OpenOutcome::kNotATrack, length, {}};
 }
 
 OpenResult Refused(Editor& editor, OpenOutcome outcome, int64_t length, const std::string& text,
                    const std::string& reason) {
-  ShowWarning(editor.window, text);
   EndCommand(editor);
+  ShowWarning(editor.window, text);
   return {outcome, length, reason};
 }
 

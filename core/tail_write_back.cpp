@@ -23,6 +23,13 @@ void TellNotSaved(Editor& editor, const std::string& why) {
               "The file " + editor.origin.path + " " + why + " The names weren't saved.");
 }
 
+// Closes the file, and with it gives up the lock, before a box waits for the user: another
+// program may use the file for as long as the box stands.
+void LetGo(Editor& editor) {
+  editor.files.CloseFile(editor.state.fileNum);
+  editor.state.fileNum = 0;
+}
+
 SaveResult InUse(Editor& editor) {
   TellNotSaved(editor, "is in use by another program.");
   return {SaveOutcome::kInUse};
@@ -164,36 +171,37 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
   files.EnsureWritable(s.fileNum);
   const FileStamp stamp = files.Stamp(s.fileNum);
   if (!Unchanged(editor, before, stamp)) {
+    LetGo(editor);
     TellNotSaved(editor, "was changed by another program.");
     return {SaveOutcome::kChangedElsewhere};
   }
   // The bytes the save replaces, as the file holds them now, under the lock.
   const int64_t tailFrom = LeadingSeparatorOffset(s);
   const std::string oldTail = files.ReadBytes(s.fileNum, tailFrom, stamp.length - tailFrom);
-  for (;;) {
-    const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, oldTail, stamp);
-    if (!fault) {
-      if (const std::optional<std::string> elsewhere = WhereTheNamesWent(editor)) {
-        ShowWarning(editor.window, *elsewhere);
-        return {SaveOutcome::kWrittenElsewhere};
-      }
-      TailSnapshot saved{
-          before.identity, s.bytePos, before.scanStart, std::move(before.scanned), std::move(tail),
-          std::nullopt,    0};
-      editor.origin.tail = std::move(saved);
-      return {SaveOutcome::kSaved};
+  const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, oldTail, stamp);
+  if (!fault) {
+    if (const std::optional<std::string> elsewhere = WhereTheNamesWent(editor)) {
+      LetGo(editor);
+      ShowWarning(editor.window, *elsewhere);
+      return {SaveOutcome::kWrittenElsewhere};
     }
-    if (fault->restoreFailure) {
-      RememberDamage(editor, before);
-      ShowWarning(editor.window,
-                  "The file " + editor.origin.path + " may be damaged: " +
-                      fault->restoreFailure->what() + ". The names weren't saved" +
-                      (editor.window.KeepsEdits() ? "; saving again may mend it." : "."));
-      return {SaveOutcome::kMayBeDamaged};
-    }
-    if (!ReportFailure(editor, fault->failure))
-      return {SaveOutcome::kFailed};
+    TailSnapshot saved{
+        before.identity, s.bytePos, before.scanStart, std::move(before.scanned), std::move(tail),
+        std::nullopt,    0};
+    editor.origin.tail = std::move(saved);
+    return {SaveOutcome::kSaved};
   }
+  if (fault->restoreFailure) {
+    RememberDamage(editor, before);
+    LetGo(editor);
+    ShowWarning(editor.window,
+                "The file " + editor.origin.path + " may be damaged: " +
+                    fault->restoreFailure->what() + ". The names weren't saved" +
+                    (editor.window.KeepsEdits() ? "; saving again may mend it." : "."));
+    return {SaveOutcome::kMayBeDamaged};
+  }
+  // The old bytes are back: a Retry opens and checks the file again, as the first time.
+  throw fault->failure;
 }
 
 SaveResult Save(Editor& editor) {
@@ -218,8 +226,7 @@ SaveResult Save(Editor& editor) {
     try {
       return OpenCheckAndWrite(editor, tail);
     } catch (const Failure& failure) {
-      editor.files.CloseFile(editor.state.fileNum);
-      editor.state.fileNum = 0;
+      LetGo(editor);
       if (!ReportFailure(editor, failure))
         return {SaveOutcome::kFailed};
     }
@@ -278,6 +285,7 @@ SaveResult SaveTrack(Editor& editor) {
   try {
     result = Save(editor);
   } catch (const Failure& failure) {
+    LetGo(editor);
     ReportFailure(editor, failure);
     result = {SaveOutcome::kFailed};
   }

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+
+#include <functional>
+
 #include "support/editor_fixture.h"
+#include "support/held_lock.h"
 #include "support/example_track.h"
 #include "support/message_flags.h"
 
@@ -268,6 +273,52 @@ TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
             "The file " + path + " can't be saved: " + std::strerror(EPERM) + ".");
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
+}
+
+
+// No box waits for the user with the file locked: another program, here one that takes the lock
+// a save takes, can use the file for as long as the box stands.
+TEST_F(WriteBackTest, NoBoxWaitsWithTheFileLocked) {
+  struct Row {
+    const char* label;
+    std::function<void(const std::string& path)> cause;
+    SaveOutcome outcome;
+  };
+  const std::vector<Row> rows = {
+      {"changed by another program",
+       [](const std::string& path) { WriteBytes(path, kBody + "zz.jam\0q.jam\0"s + kTrailer); },
+       SaveOutcome::kChangedElsewhere},
+      {"a device gone at the write, answered Cancel",
+       [this](const std::string&) { io.Fail(HostCall::kPwrite, 1, ENXIO); },
+       SaveOutcome::kFailed},
+      {"a device gone at the write, answered Retry",
+       [this](const std::string&) {
+         io.Fail(HostCall::kPwrite, 1, ENXIO);
+         window.retryAnswers.push_back(message_box::kAnswerRetry);
+       },
+       SaveOutcome::kSaved},
+      {"a restore that fails", [this](const std::string&) { io.Fail(HostCall::kFsync, 1, EIO, 2); },
+       SaveOutcome::kMayBeDamaged},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const std::string path = OpenAndEditExample();
+    row.cause(path);
+    std::vector<std::string> locks;
+    window.whileABoxStands = [&] { locks.push_back(HeldLock(path, F_WRLCK).why()); };
+    EXPECT_EQ(SaveTrack(editor).outcome, row.outcome);
+    window.whileABoxStands = nullptr;
+    EXPECT_FALSE(locks.empty()) << "no box stood";
+    for (const std::string& why : locks)
+      EXPECT_EQ(why, "");
+    io.Heal();
+  }
+  // And Open Track's boxes: a file that is no track file.
+  const std::string notATrack = MakeTrack("no names here", "NONAMES.DAT");
+  std::string why = "no box stood";
+  window.whileABoxStands = [&] { why = HeldLock(notATrack, F_WRLCK).why(); };
+  Open(notATrack);
+  EXPECT_EQ(why, "");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "process/expectations.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/recorded_save.h"
 #include "support/reference_scan.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
@@ -96,6 +97,30 @@ TEST_F(ShippedCli, SaveAtTheFileSizeLimitFailsAndKeepsTheFile) {
   const ChildResult free = Cli({"set", path, "0", "abcdefgh.jam"});
   EXPECT_TRUE(ExitedWith(free, 0)) << "the edit can still be saved once the limit is gone";
   EXPECT_TRUE(Holds(path, kExampleRenamed));
+}
+
+// A file another program holds a lock on is in use, whether or not a save of it was cut short:
+// `recover` takes the lock a save takes, writes nothing, and says so in those words.
+TEST_F(ShippedCli, RecoverLeavesAFileInUseAloneAndSaysItIsInUse) {
+  const RecordedSave cutShort = RecordSave(kExample, {{0, "abcdefgh.jam"}});
+  for (const std::string& bytes : {kExample, cutShort.WithRecordCutShort()}) {
+    const std::string path = dir.Write("EX.DAT", bytes);
+    for (const short lock : {F_RDLCK, F_WRLCK}) {
+      SCOPED_TRACE(std::to_string(bytes.size()) + " bytes, " +
+                   (lock == F_WRLCK ? "write lock" : "read lock"));
+      HeldLock held(path, lock);
+      ASSERT_EQ(held.why(), "");
+      const ChildResult run = Cli({"recover", path});
+      EXPECT_TRUE(ExitedWith(run, 1));
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "The file " + path +
+                             " is in use by another program, so no save of it can be finished "
+                             "or undone now.\n");
+      EXPECT_TRUE(Holds(path, bytes));
+    }
+  }
+  EXPECT_TRUE(ExitedWith(Cli({"recover", dir.Path("EX.DAT")}), 0));
+  EXPECT_TRUE(Holds(dir.Path("EX.DAT"), kExample));
 }
 
 // Another program holding a lock on the file keeps a save out, and a write lock keeps reading out

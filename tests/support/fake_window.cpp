@@ -37,6 +37,8 @@ int16_t FakeWindow::ShowMessage(const std::string& text, int16_t flags,
                                 const std::optional<std::string>& title) {
   calls.push_back("ShowMessage");
   messages.push_back({text, flags, title});
+  if (whileABoxStands)
+    whileABoxStands();
   const bool offersRetry = (flags & 7) == message_box::kRetryCancel;
   if (offersRetry && !retryAnswers.empty()) {
     const int16_t answer = retryAnswers.front();

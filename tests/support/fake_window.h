@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,6 +31,8 @@ class FakeWindow : public WindowPort {
   // Answers to boxes that offer Retry, taken before messageAnswers: a question asked on the way
   // leaves them alone.
   std::deque<int16_t> retryAnswers;
+  // Runs while each box stands, before it is answered: what another program does meanwhile.
+  std::function<void()> whileABoxStands;
 
   // What the window shows.
   SelectableList list;
