@@ -105,7 +105,7 @@ TEST_F(ShippedCli, RecoverLeavesAFileInUseAloneAndSaysItIsInUse) {
   const RecordedSave cutShort = RecordSave(kExample, {{0, "abcdefgh.jam"}});
   for (const std::string& bytes : {kExample, cutShort.WithRecordCutShort()}) {
     const std::string path = dir.Write("EX.DAT", bytes);
-    for (const short lock : {F_RDLCK, F_WRLCK}) {
+    for (const short lock : {short{F_RDLCK}, short{F_WRLCK}}) {
       SCOPED_TRACE(std::to_string(bytes.size()) + " bytes, " +
                    (lock == F_WRLCK ? "write lock" : "read lock"));
       HeldLock held(path, lock);
