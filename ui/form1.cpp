@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "core/name_editing.h"
@@ -25,6 +28,7 @@
 #include "port/failure.h"
 #include "ui/list_box.h"
 #include "ui/message_box.h"
+#include "ui/path_bytes.h"
 #include "ui/picture_box.h"
 #include "ui/program.h"
 #include "ui/twips_layout.h"
@@ -67,13 +71,17 @@ QString LiteralTitle(const QString& text) {
 
 // The one local file that a drag carries, or nothing: several files, a folder, a remote URL or
 // text are not for this window.
-std::optional<QString> DraggedFile(const QMimeData* data) {
+std::optional<std::string> DraggedFile(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().size() != 1)
     return std::nullopt;
   const QUrl url = data->urls().constFirst();
-  if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir())
+  if (!url.isLocalFile())
     return std::nullopt;
-  return url.toLocalFile();
+  const std::string path = LocalFilePath(url);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    return std::nullopt;
+  return path;
 }
 
 void Place(QWidget* widget, const char* name, const QRect& geometry) {
@@ -203,11 +211,15 @@ void Form1::AddStandardKeys() {
   add(Qt::CTRL | Qt::Key_Q, [this] { close(); });
 }
 
-void Form1::OpenPath(const QString& path) {
-  Open(QFileInfo(path).absoluteFilePath());
+void Form1::OpenPath(const std::string& path) {
+  Open(WholePath(path));
 }
 
-void Form1::Open(const std::optional<QString>& handed) {
+void Form1::OpenPath(const QString& path) {
+  OpenPath(PathFromDialog(path));
+}
+
+void Form1::Open(const std::optional<std::string>& handed) {
   if (!MayDiscardChanges())
     return;
   handedPath_ = handed;
@@ -262,7 +274,7 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 
 // Opened once the drop is over, so the program that dragged is not kept waiting on our questions.
 void Form1::dropEvent(QDropEvent* event) {
-  const std::optional<QString> path = DraggedFile(event->mimeData());
+  const std::optional<std::string> path = DraggedFile(event->mimeData());
   if (!path) {
     event->ignore();
     return;
@@ -310,8 +322,8 @@ void Form1::AskTrackFile(const std::string& filter) {
     return;
   }
   QFileDialog& dialog = TrackDialog(NameFilters(filter));
-  if (!trackPath_.isEmpty()) {
-    const QFileInfo last(trackPath_);
+  if (!trackPath_.empty()) {
+    const QFileInfo last(QFile::decodeName(QByteArray::fromStdString(trackPath_)));
     dialog.setDirectory(last.absolutePath());
     dialog.selectFile(last.fileName());
   }
@@ -323,7 +335,7 @@ void Form1::AskTrackFile(const std::string& filter) {
   }
   if (!chosen)
     throw Failure(failure_code::kCancelled);
-  trackPath_ = dialog.selectedFiles().constFirst();
+  trackPath_ = PathFromDialog(dialog.selectedFiles().constFirst());
 }
 
 // Built at the first Open Track and kept with the window: building one decodes all its icons,
@@ -343,7 +355,7 @@ QFileDialog& Form1::TrackDialog(const QStringList& filters) {
 }
 
 std::string Form1::TrackPath() {
-  return ToBytes(trackPath_);
+  return trackPath_;
 }
 
 // Over this window only: the About window keeps its pointer. The hourglass goes straight onto the

@@ -29,8 +29,9 @@ class Form1 : public QMainWindow, public WindowPort {
  public:
   explicit Form1(QWidget* parent = nullptr);
 
-  // Opens `path` as Open Track opens the file its dialog gives: for a file handed to the program
-  // or dropped on the window. Asks first when unsaved changes would be lost.
+  // Opens `path`, the system's bytes, as Open Track opens the file its dialog gives: for a file
+  // handed to the program or dropped on the window. Asks first when unsaved changes would be lost.
+  void OpenPath(const std::string& path);
   void OpenPath(const QString& path);
 
   void AskTrackFile(const std::string& filter) override;
@@ -62,7 +63,7 @@ class Form1 : public QMainWindow, public WindowPort {
   void SetTabOrder();
   void AddStandardKeys();
   // Open Track, from the dialog or, when `handed` is given, from that path without it.
-  void Open(const std::optional<QString>& handed);
+  void Open(const std::optional<std::string>& handed);
   void Save();
   void Update();
   // True when no accepted change to the names would be lost, or the user agrees to lose them.
@@ -90,8 +91,8 @@ class Form1 : public QMainWindow, public WindowPort {
   QAction* save_ = nullptr;
   QFileDialog* trackDialog_ = nullptr;  // Open Track's, once it was first asked for
 
-  QString trackPath_;
-  std::optional<QString> handedPath_;  // taken by the next AskTrackFile instead of the dialog
+  std::string trackPath_;                  // as the system's bytes
+  std::optional<std::string> handedPath_;  // taken by the next AskTrackFile instead of the dialog
   bool namesChanged_ = false;          // accepted by Update since the last Open or Save
   bool busy_ = false;
 };

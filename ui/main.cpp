@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "fileaccess/file_size_signal.h"
 #include "fileaccess/signal_hold_back.h"
 #include "ui/form1.h"
+#include "ui/path_bytes.h"
 #include "ui/program.h"
 
 int main(int argc, char* argv[]) {
@@ -21,16 +25,19 @@ int main(int argc, char* argv[]) {
                                QStringLiteral("A track file to open, as File > Open Track would."),
                                QStringLiteral("[FILE]"));
   parser.process(app);
-  if (parser.positionalArguments().size() > 1)
-    parser.showHelp(2);
+  const std::vector<std::string> files =
+      quorvel::ui::FileArguments(argc, argv, parser.positionalArguments());
+  if (files.size() > 1) {
+    std::fprintf(stderr, "quorvel-editor: one FILE at most can be opened, and %zu were given\n",
+                 files.size());
+    return 2;
+  }
 
   quorvel::ui::SetUpApplication();
   quorvel::ui::Form1& window = quorvel::ui::ShowMainWindow();
-  if (!parser.positionalArguments().isEmpty()) {
+  if (!files.empty()) {
     // Once the window is up, so that any question or box stands over it.
-    QTimer::singleShot(0, &window, [&window, path = parser.positionalArguments().constFirst()] {
-      window.OpenPath(path);
-    });
+    QTimer::singleShot(0, &window, [&window, path = files.front()] { window.OpenPath(path); });
   }
   return QApplication::exec();
 }

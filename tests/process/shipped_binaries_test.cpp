@@ -375,6 +375,17 @@ TEST_F(ShippedCli, MissingFileIsNotCreated) {
   }
 }
 
+// Two files for the one window: the editor says why in one line and ends as usage errors do.
+TEST(ShippedEditor, TwoFilesEndWithOneLineSayingWhy) {
+  ChildOptions options;
+  TempDir runtime;
+  options.env = {{"QT_QPA_PLATFORM", "offscreen"},
+                 {"XDG_RUNTIME_DIR", std::filesystem::path(runtime.Path("x")).parent_path()}};
+  const ChildResult run = RunChild(kEditor, {"A.DAT", "B.DAT"}, options);
+  EXPECT_TRUE(ExitedWith(run, 2));
+  EXPECT_EQ(run.err, "quorvel-editor: one FILE at most can be opened, and 2 were given\n");
+}
+
 // The window has nowhere to report a killed process, so the editor must take the file-size signal
 // as an ordinary write failure, and hold back the signals that would end it half-way through
 // writing a tail, in whichever of its threads they arrive. Started with every signal at its

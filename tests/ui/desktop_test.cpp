@@ -2,8 +2,10 @@
 // when the window closes or another file replaces them, the standard keys.
 #include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <filesystem>
 
 #include "support/example_track.h"
 #include "support/temp_dir.h"
@@ -23,6 +26,7 @@
 #include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
+#include "ui/path_bytes.h"
 #include "ui/program.h"
 
 using quorvel::testing::Child;
@@ -361,6 +365,88 @@ class DesktopTest : public QObject {
     QCOMPARE(list->selectedItems().size(), 1);
     list->setFocus(Qt::TabFocusReason);
     QVERIFY2(firstEntryFocused(), "the selected entry is current again");
+  }
+
+  // A name that is not UTF-8 opens exactly that file, handed or dropped, and a save goes into it:
+  // never into the file whose name holds U+FFFD, which a QString would make of it.
+  void aNameThatIsNotUtf8OpensExactlyThatFile() {
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+    const std::string path = folder + "/tr\xff.dat";
+    const std::string decoy = folder + "/tr\xef\xbf\xbd.dat";
+    const std::string decoyBytes = quorvel::testing::kBody + std::string("decoy.jam\0", 10) +
+                                   quorvel::testing::kTrailer;
+    WriteBytes(path, kExample);
+    WriteBytes(decoy, decoyBytes);
+
+    QPointer<Form1> handed = &ShowMainWindow();
+    handed->OpenPath(path);
+    QCOMPARE(Names(*handed), (QStringList{"a.jam", "b\\c.jam"}));
+    handed->close();
+    QTRY_VERIFY(!handed);
+
+    QPointer<Form1> dropped = &ShowMainWindow();
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded(QByteArray("file://") +
+                                    QUrl::toPercentEncoding(QString::fromUtf8(folder), "/") +
+                                    "/tr%FF.dat")});
+    QVERIFY(TakesDrag(*dropped, data));
+    QTRY_COMPARE(Names(*dropped), (QStringList{"a.jam", "b\\c.jam"}));
+    auto* list = Child<QListWidget>(*dropped, "List1");
+    list->setCurrentRow(0);
+    Child<QLineEdit>(*dropped, "FieldBoxes(0)")->setText(QStringLiteral("abcd.jam"));
+    Child<QPushButton>(*dropped, "AggButton")->click();
+    Boxes boxes;
+    Child<QAction>(*dropped, "mnuSave")->trigger();
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(ReadBytes(path).substr(9, 8), std::string("abcd.jam"));
+    QCOMPARE(ReadBytes(decoy), decoyBytes);
+    // QTemporaryDir, which reads names through QStrings, could not remove it.
+    std::filesystem::remove(path);
+  }
+
+  // The FILE arguments as the system gave their bytes, whatever the parser made of them.
+  void fileArgumentsKeepTheSystemsBytes() {
+    std::string program = "quorvel-editor";
+    std::string notUtf8 = "tr\xff.dat";
+    std::string endOfOptions = "--";
+    std::string dashed = "-x.dat";
+    char* handed[] = {program.data(), notUtf8.data()};
+    QCOMPARE(quorvel::ui::FileArguments(2, handed, {QString::fromUtf8("tr\xef\xbf\xbd.dat")}),
+             std::vector<std::string>{notUtf8});
+    char* afterDashes[] = {program.data(), endOfOptions.data(), dashed.data()};
+    QCOMPARE(quorvel::ui::FileArguments(3, afterDashes, {QStringLiteral("-x.dat")}),
+             std::vector<std::string>{dashed});
+  }
+
+  // A Save that fails keeps the names' unsaved mark: End still asks before they are lost.
+  void aFailedSaveStillAsksBeforeTheNamesAreLost_data() {
+    QTest::addColumn<QString>("failure");
+    for (const char* failure : {"changed", "deleted", "a folder"})
+      QTest::newRow(failure) << QString::fromLatin1(failure);
+  }
+
+  void aFailedSaveStillAsksBeforeTheNamesAreLost() {
+    QFETCH(QString, failure);
+    const QString path = Track(QStringLiteral("fails.dat"));
+    QPointer<Form1> window = &EditedExample(path);
+    if (failure == QStringLiteral("changed")) {
+      WriteBytes(path.toStdString(), kExample + "more");
+    } else {
+      QVERIFY(QFile::remove(path));
+      if (failure == QStringLiteral("a folder"))
+        QVERIFY(QDir().mkdir(path));
+    }
+    {
+      Boxes told;
+      Child<QAction>(*window, "mnuSave")->trigger();
+      QTRY_COMPARE(told.texts.size(), 1);
+    }
+    Boxes cancel(QMessageBox::Cancel);
+    Child<QAction>(*window, "mnuEnd")->trigger();
+    QTRY_COMPARE(cancel.texts.size(), 1);
+    QVERIFY(cancel.texts.front().contains(QStringLiteral("were changed and not saved")));
+    QVERIFY(window && window->isVisible());
+    QDir().rmdir(path);
   }
 
   // Ctrl+S saves only while Save Track is enabled.
