@@ -70,9 +70,8 @@ EndFinding Judge(FileServices& files, int16_t handle, int64_t length, const Save
   if (length > record.End())
     return Unrepairable(record, "bytes follow the record of that save");
   const RecordSpan file(files, handle, length, record);
-  const bool marked =
-      file.Between(record.MarkOffset(), record.MarkOffset() + std::ssize(kInPlaceMark)) ==
-      kInPlaceMark;
+  const bool marked = file.Between(record.MarkOffset(),
+                                   record.MarkOffset() + std::ssize(kInPlaceMark)) == kInPlaceMark;
   const int64_t zerosFrom = record.MarkOffset() + (marked ? std::ssize(kInPlaceMark) : 0);
   const int64_t zerosTo = length == record.End() ? record.CopyOffset() : length;
   if (!AllZero(file.Between(zerosFrom, zerosTo)))
@@ -236,8 +235,9 @@ std::string RecoveryText(const std::string& path, const RecoveryResult& result) 
     case Recovery::kLeftAlone:
       break;
   }
-  return "The file " + path + " ends in the record of a save that can't be finished or undone: " +
-         result.why + ". The file was left as it is.";
+  return "The file " + path +
+         " ends in the record of a save that can't be finished or undone: " + result.why +
+         ". The file was left as it is.";
 }
 
 std::string InterruptedSaveLeftText(const std::string& path, const EndFinding& found) {

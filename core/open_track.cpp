@@ -130,10 +130,9 @@ std::optional<OpenResult> MendInterruptedSave(Editor& editor, const EndFinding& 
                                               int64_t length) {
   const std::string path = editor.window.TrackPath();
   if (editor.onInterruptedSave == OnInterruptedSave::kReport) {
-    return Refused(editor, OpenOutcome::kInterruptedSave, length,
-                   InterruptedSaveLeftText(path, end),
-                   end.state == EndState::kUnrepairable ? end.why
-                                                        : "holds a save that was cut short");
+    return Refused(
+        editor, OpenOutcome::kInterruptedSave, length, InterruptedSaveLeftText(path, end),
+        end.state == EndState::kUnrepairable ? end.why : "holds a save that was cut short");
   }
   RecoveryResult mended{Recovery::kLeftAlone, end.why};
   if (end.state != EndState::kUnrepairable) {

@@ -12,7 +12,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<unsigned char, 8> kMagic = {0x89, 'Q', 'V', 'S', 'A', 'V', 'E', 0x1A};
-constexpr std::size_t kHeaderFields = 7;  // the magic's word, then six values
+constexpr std::size_t kHeaderFields = 7;                      // the magic's word, then six values
 constexpr std::size_t kHeaderSize = (kHeaderFields + 1) * 8;  // and the header's own checksum
 static_assert(kHeaderSize == kRecordHeaderSize);
 constexpr int64_t kMostPages = 1 + (kLongestRecordedTail + kRecordPage - 1) / kRecordPage;

@@ -93,7 +93,7 @@ class Form1 : public QMainWindow, public WindowPort {
 
   std::string trackPath_;                  // as the system's bytes
   std::optional<std::string> handedPath_;  // taken by the next AskTrackFile instead of the dialog
-  bool namesChanged_ = false;          // accepted by Update since the last Open or Save
+  bool namesChanged_ = false;              // accepted by Update since the last Open or Save
   bool busy_ = false;
 };
 

@@ -219,8 +219,8 @@ TEST_F(InterruptedSaveTest, ACleanFileHasNothingToRecover) {
   EXPECT_EQ(io.Count(HostCall::kPwrite) + io.Count(HostCall::kFtruncate), 0);
 }
 
-
-// --- Records a file's own bytes, or another program, made untrustworthy ---------------------------
+// --- Records a file's own bytes, or another program, made untrustworthy
+// ---------------------------
 
 constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
 constexpr int64_t kPage = 4096;

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "support/editor_fixture.h"
-#include "support/held_lock.h"
 #include "support/example_track.h"
+#include "support/held_lock.h"
 #include "support/message_flags.h"
 
 namespace quorvel::testing {
@@ -275,7 +275,6 @@ TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
   ExpectEditsKept();
 }
 
-
 // No box waits for the user with the file locked: another program, here one that takes the lock
 // a save takes, can use the file for as long as the box stands.
 TEST_F(WriteBackTest, NoBoxWaitsWithTheFileLocked) {
@@ -289,8 +288,7 @@ TEST_F(WriteBackTest, NoBoxWaitsWithTheFileLocked) {
        [](const std::string& path) { WriteBytes(path, kBody + "zz.jam\0q.jam\0"s + kTrailer); },
        SaveOutcome::kChangedElsewhere},
       {"a device gone at the write, answered Cancel",
-       [this](const std::string&) { io.Fail(HostCall::kPwrite, 1, ENXIO); },
-       SaveOutcome::kFailed},
+       [this](const std::string&) { io.Fail(HostCall::kPwrite, 1, ENXIO); }, SaveOutcome::kFailed},
       {"a device gone at the write, answered Retry",
        [this](const std::string&) {
          io.Fail(HostCall::kPwrite, 1, ENXIO);

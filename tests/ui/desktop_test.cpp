@@ -373,8 +373,8 @@ class DesktopTest : public QObject {
     const std::string folder = QFile::encodeName(dir_.path()).toStdString();
     const std::string path = folder + "/tr\xff.dat";
     const std::string decoy = folder + "/tr\xef\xbf\xbd.dat";
-    const std::string decoyBytes = quorvel::testing::kBody + std::string("decoy.jam\0", 10) +
-                                   quorvel::testing::kTrailer;
+    const std::string decoyBytes =
+        quorvel::testing::kBody + std::string("decoy.jam\0", 10) + quorvel::testing::kTrailer;
     WriteBytes(path, kExample);
     WriteBytes(decoy, decoyBytes);
 
