@@ -50,11 +50,10 @@ bool CopyCutShort(std::string_view copy, int64_t copyOffset) {
 }
 
 // Past the old end, up to the record, a save writes nothing but the part of the new tail that
-// lies there, and only once the mark is down.
-bool GapAsTheSaveLeftIt(std::string_view gap, std::string_view newTailThere, bool marked) {
+// lies there.
+bool ZerosOrTheNewTail(std::string_view gap, std::string_view newTailThere) {
   for (std::size_t i = 0; i < gap.size(); ++i) {
-    const bool written = marked && i < newTailThere.size() && gap[i] == newTailThere[i];
-    if (gap[i] != '\0' && !written)
+    if (gap[i] != '\0' && (i >= newTailThere.size() || gap[i] != newTailThere[i]))
       return false;
   }
   return true;
@@ -91,7 +90,7 @@ EndFinding Judge(FileServices& files, int16_t handle, int64_t length, const Save
     const bool alreadyNew =
         file.Between(record.tailOffset, record.newLength) == copy &&
         AllZero(file.Between(std::max(record.oldLength, record.newLength), record.at));
-    const bool beingWritten = marked && GapAsTheSaveLeftIt(gap, newTailPastOldEnd, true);
+    const bool beingWritten = marked && ZerosOrTheNewTail(gap, newTailPastOldEnd);
     if (!untouched && !alreadyNew && !beingWritten) {
       return Unrepairable(record,
                           "the bytes it would write over have changed since that save began");

@@ -24,7 +24,8 @@ inline constexpr int64_t kLongestRecordedTail = kMostBytesExamined;
 
 inline constexpr int64_t kRecordHeaderSize = 64;
 // What a save writes just after the header, flushed, before it writes a byte in place: without
-// it the bytes in place must be the old ones, with it they may be any mix of old and new.
+// it the bytes in place must be the old ones or already the new ones, with it they may be any mix
+// of the two.
 inline constexpr std::string_view kInPlaceMark = "QVINPLCE";
 
 struct SaveRecord {
