@@ -102,5 +102,24 @@ TEST_F(InterruptedSaveCli, CheckSaysPlainlyWhatAFileEndingInZerosMayBe) {
       << run.out;
 }
 
+// Names another program changed in place after the crash: neither set nor recover writes over
+// them or cuts the record away, and both say what they found.
+TEST_F(InterruptedSaveCli, NamesChangedAfterTheCrashAreLeftToTheUser) {
+  std::string changed = save_.WithWholeRecord();
+  changed[changed.find("a.jam")] = 'A';
+  const std::string path = dir.Write("TRACK.DAT", changed);
+  const std::string found = "The file " + path +
+                            " ends in the record of a save that can't be finished or undone: "
+                            "the bytes it would write over have changed since that save began. "
+                            "The file was left as it is.\n";
+  const CliRun set = Cli({"set", path, "1", "b\\cdefgh.jam"});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.err, "QUORVEL: " + found);
+  const CliRun recover = Cli({"recover", path});
+  EXPECT_EQ(recover.status, 1);
+  EXPECT_EQ(recover.err, found);
+  EXPECT_EQ(ReadBytes(path), changed);
+}
+
 }  // namespace
 }  // namespace quorvel::testing
