@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "support/held_signals.h"
 #include "support/temp_dir.h"
 
 namespace quorvel::testing {
@@ -47,7 +48,7 @@ Ending InChild(Body body) {
 TEST(SignalHoldBack, ASignalDuringAHoldEndsTheProcessOnlyWhenTheHoldEnds) {
   TempDir dir;
   const std::string marker = dir.Path("written");
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+  for (const int signal : kSignalsASaveHoldsBack) {
     SCOPED_TRACE(strsignal(signal));
     const Ending ending = InChild([&] {
       PrepareSignalHoldBack();

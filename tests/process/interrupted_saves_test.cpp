@@ -23,6 +23,7 @@
 #include "process/expectations.h"
 #include "process/system_call_stop.h"
 #include "support/example_track.h"
+#include "support/held_signals.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
 
@@ -93,6 +94,32 @@ TEST_F(InterruptedSave, SignalsAtRandomMomentsNeverTearTheFile) {
     }
   }
   RecordProperty("Killed", killed);
+}
+
+// Each signal a save holds back, sent as the save's first write begins: the save finishes, and
+// then the signal ends the program as it would have.
+TEST_F(InterruptedSave, EverySignalThatWouldTearASaveWaitsForItsEnd) {
+  const tools::TrackSpec spec = LargeTrack();
+  const std::string original = tools::MakeTrackBytes(spec);
+  const std::string longer = "zzz\\" + spec.names[0];
+  const std::string saved = WithName(spec, 0, longer);
+  const std::string path = dir.Path("BIG.DAT");
+  for (const int signal : kSignalsASaveHoldsBack) {
+    SCOPED_TRACE(strsignal(signal));
+    WriteBytes(path, original);
+    ChildOptions traced;
+    traced.traced = true;
+    Child child(kCli, {"set", path, "0", longer}, traced);
+    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
+    if (!stopped.empty())
+      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
+    kill(child.pid(), signal);
+    Detach(child.pid());
+    const ChildResult run = child.Wait();
+    EXPECT_FALSE(run.exited) << Describe(run);
+    EXPECT_EQ(run.signal, signal);
+    EXPECT_TRUE(Holds(path, saved));
+  }
 }
 
 // SIGKILL can't be held back. At random moments of a save, crowded around each of its writes,

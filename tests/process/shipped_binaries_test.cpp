@@ -29,6 +29,7 @@
 #include "process/expectations.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/held_signals.h"
 #include "support/reference_scan.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
@@ -363,7 +364,7 @@ TEST(ShippedEditor, IgnoresTheFileSizeSignalAndCatchesThoseThatWouldTearASave) {
   const std::string status = "/proc/" + std::to_string(editor.pid()) + "/status";
   auto bit = [](int signal) { return uint64_t{1} << (signal - 1); };
   uint64_t caught = 0;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2})
+  for (const int signal : kSignalsASaveHoldsBack)
     caught |= bit(signal);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool ignored = false;
