@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <string>
@@ -92,25 +91,6 @@ void TypeAndEnter(QFileDialog* dialog, const QString& text) {
   TypeOver(fileName, text);
   QTest::keyClick(fileName, Qt::Key_Return);
 }
-
-// Answers every message box with its default button until stopped, keeping each one's text.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      texts << box->text();
-      box->defaultButton()->click();
-    });
-    timer_.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
 
 }  // namespace
 
