@@ -171,6 +171,15 @@ class WindowsTest : public QObject {
     Child<QAction>(window, "mnuInfo")->trigger();
     FormAbout* about = AboutWindows().front();
     QCOMPARE(TabOrder(*about), (QStringList{"Picture1", "Command1", "Picture1"}));
+    // The original texts, but for the licence, which the disclaimer now tells as it is.
+    QCOMPARE(Child<QLabel>(*about, "Label2")->text(), QStringLiteral("For Windows 95"));
+    QCOMPARE(Child<QLabel>(*about, "Label3")->text(), QStringLiteral("Written by Ostrel"));
+    QCOMPARE(Child<QLabel>(*about, "Label4")->text(), QStringLiteral("15/01/1998"));
+    const QString disclaimer = Child<QLabel>(*about, "Label5")->text();
+    QVERIFY(disclaimer.startsWith(QStringLiteral("The authors accept no responsibility")));
+    QVERIFY(disclaimer.contains(QStringLiteral("free software under the GNU GPL 3 or later")));
+    QVERIFY(!disclaimer.contains(QStringLiteral("money")));
+    QVERIFY(disclaimer.endsWith(QStringLiteral("welcome: ostrel@example.org")));
   }
 
   // The dialog hands back a typed name as it stands: Open Track checks it and says what it found.
