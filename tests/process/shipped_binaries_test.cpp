@@ -351,6 +351,20 @@ TEST_F(ShippedCli, MissingFileIsNotCreated) {
   }
 }
 
+// --help and --version are read before the window system starts: they answer where no display
+// can be opened, as in a terminal over ssh or a package's build.
+TEST(ShippedEditor, HelpAndVersionAnswerWithoutADisplay) {
+  ChildOptions options;
+  options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const ChildResult help = RunChild(kEditor, {"--help"}, options);
+  EXPECT_TRUE(ExitedWith(help, 0));
+  EXPECT_TRUE(Contains(help.out, "[FILE]"));
+  EXPECT_TRUE(Contains(help.out, "--version"));
+  const ChildResult version = RunChild(kEditor, {"--version"}, options);
+  EXPECT_TRUE(ExitedWith(version, 0));
+  EXPECT_TRUE(Contains(version.out, QUORVEL_VERSION));
+}
+
 // The window has nowhere to report a killed process, so the editor must take the file-size signal
 // as an ordinary write failure, and hold back the signals that would end it half-way through
 // writing a tail, in whichever of its threads they arrive. Started with every signal at its
