@@ -2,6 +2,7 @@
 // hold-back changes how the whole process takes signals.
 #include "fileaccess/signal_hold_back.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ Ending InChild(Body body) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};  // SIGQUIT and SIGXCPU would leave a core file behind
+    setrlimit(RLIMIT_CORE, &noCore);
     _exit(body());
   }
   int status = 0;
