@@ -24,6 +24,7 @@
 #include "ui/form_about.h"
 #include "ui/program.h"
 
+using quorvel::testing::BoxAnswerer;
 using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;

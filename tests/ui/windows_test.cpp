@@ -24,6 +24,7 @@
 #include "ui/program.h"
 
 using namespace std::string_literals;
+using quorvel::testing::BoxAnswerer;
 using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
