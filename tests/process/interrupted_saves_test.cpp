@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,31 @@ std::string WithName(tools::TrackSpec spec, std::size_t index, const std::string
 
 class InterruptedSave : public ::testing::Test {
  protected:
+  // For each signal: `path` holds `before`, quorvel-cli runs with `args` and gets the signal as
+  // its save's first write begins. The save must finish, leaving `after`, and the signal then end
+  // the program as it would have.
+  void ExpectEachSignalToWaitForTheSave(std::span<const int> signals, const std::string& path,
+                                        const std::string& before,
+                                        const std::vector<std::string>& args,
+                                        const std::string& after) {
+    for (const int signal : signals) {
+      SCOPED_TRACE(strsignal(signal));
+      WriteBytes(path, before);
+      ChildOptions traced;
+      traced.traced = true;
+      Child child(kCli, args, traced);
+      const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
+      if (!stopped.empty())
+        GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
+      kill(child.pid(), signal);
+      Detach(child.pid());
+      const ChildResult run = child.Wait();
+      EXPECT_FALSE(run.exited) << Describe(run);
+      EXPECT_EQ(run.signal, signal);
+      EXPECT_TRUE(Holds(path, after));
+    }
+  }
+
   TempDir dir;
 };
 
@@ -104,22 +130,8 @@ TEST_F(InterruptedSave, EverySignalThatWouldTearASaveWaitsForItsEnd) {
   const std::string longer = "zzz\\" + spec.names[0];
   const std::string saved = WithName(spec, 0, longer);
   const std::string path = dir.Path("BIG.DAT");
-  for (const int signal : kSignalsASaveHoldsBack) {
-    SCOPED_TRACE(strsignal(signal));
-    WriteBytes(path, original);
-    ChildOptions traced;
-    traced.traced = true;
-    Child child(kCli, {"set", path, "0", longer}, traced);
-    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
-    if (!stopped.empty())
-      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
-    kill(child.pid(), signal);
-    Detach(child.pid());
-    const ChildResult run = child.Wait();
-    EXPECT_FALSE(run.exited) << Describe(run);
-    EXPECT_EQ(run.signal, signal);
-    EXPECT_TRUE(Holds(path, saved));
-  }
+  ExpectEachSignalToWaitForTheSave(kSignalsASaveHoldsBack, path, original,
+                                   {"set", path, "0", longer}, saved);
 }
 
 // SIGKILL can't be held back. At random moments of a save, crowded around each of its writes,
@@ -185,24 +197,10 @@ TEST_F(InterruptedSave, SignalAtTheWriteOfAShorterTailWaitsForTheCut) {
   std::string original = rewritten;
   const std::size_t firstName = original.find(spec.names[0] + '\0');
   original.insert(firstName + spec.names[0].size(), 1, '\0');  // two separators after it
-  const std::string path = dir.Write("STRAY.DAT", original);
-
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
-    WriteBytes(path, original);
-    ChildOptions traced;
-    traced.traced = true;
-    Child child(kCli, {"set", "--allow-rewrite", path, "0", spec.names[0]}, traced);
-    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
-    if (!stopped.empty())
-      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
-    kill(child.pid(), signal);
-    Detach(child.pid());
-    const ChildResult run = child.Wait();
-    EXPECT_FALSE(run.exited) << Describe(run);
-    EXPECT_EQ(run.signal, signal);
-    EXPECT_TRUE(Holds(path, rewritten));
-  }
+  const std::string path = dir.Path("STRAY.DAT");
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  ExpectEachSignalToWaitForTheSave(kSignals, path, original,
+                                   {"set", "--allow-rewrite", path, "0", spec.names[0]}, rewritten);
 }
 
 // The file moved away, with a copy of the old one put in its place, or deleted, while the names
