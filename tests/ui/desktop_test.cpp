@@ -375,7 +375,7 @@ class DesktopTest : public QObject {
     list->setCurrentRow(0);
     Child<QLineEdit>(*dropped, "FieldBoxes(0)")->setText(QStringLiteral("abcd.jam"));
     Child<QPushButton>(*dropped, "AggButton")->click();
-    Boxes boxes;
+    BoxAnswerer boxes;
     Child<QAction>(*dropped, "mnuSave")->trigger();
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(ReadBytes(path).substr(9, 8), std::string("abcd.jam"));
@@ -417,11 +417,11 @@ class DesktopTest : public QObject {
         QVERIFY(QDir().mkdir(path));
     }
     {
-      Boxes told;
+      BoxAnswerer told;
       Child<QAction>(*window, "mnuSave")->trigger();
       QTRY_COMPARE(told.texts.size(), 1);
     }
-    Boxes cancel(QMessageBox::Cancel);
+    BoxAnswerer cancel(QMessageBox::Cancel);
     Child<QAction>(*window, "mnuEnd")->trigger();
     QTRY_COMPARE(cancel.texts.size(), 1);
     QVERIFY(cancel.texts.front().contains(QStringLiteral("were changed and not saved")));
