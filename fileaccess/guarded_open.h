@@ -22,7 +22,7 @@ struct OpenReport {
   bool missing = false;            // the file does not exist and was not to be created
 };
 
-// Opens `path` after testing its characters and looking it up, asking first where `confirm` says
+// Opens `path` after testing its characters, where the window tests them, and looking it up, asking first where `confirm` says
 // so. Failures go to FileErrorPrompt; Retry runs the failed step again. Returns the handle number
 // of the opened file, which the caller closes, or 0 when nothing was opened, and then fills
 // `report` when given. A file that existed at the lookup is never created by the open. A `lock`

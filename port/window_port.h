@@ -61,6 +61,10 @@ class WindowPort {
   // something the user can do. A front end that ends with each command keeps none.
   virtual bool KeepsEdits() const { return true; }
 
+  // Whether a path is refused for the characters the window's paths never hold. A front end that
+  // takes paths as the user gives them, as a shell passes them, opens any path the system can.
+  virtual bool TestsPathCharacters() const { return true; }
+
   // Open Track found no ordinary file at the path. The window shows `asTold`, what it has always
   // said then; a front end that can be more exact says what is there instead (`somethingThere`:
   // a folder, a FIFO or a device rather than nothing).
