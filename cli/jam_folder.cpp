@@ -36,7 +36,7 @@ const JamFolder::Listing* JamFolder::Read(const fs::path& folder) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return nullptr;
-  const Identity identity{info.st_dev, info.st_ino};
+  const Identity identity{info.st_dev, info.st_ino, info.st_ino == 0 ? folder.string() : ""};
   if (const auto found = read_.find(identity); found != read_.end())
     return &found->second;
   Listing listing;

@@ -34,9 +34,11 @@ class JamFolder {
   JamLookup Find(std::string_view name);
 
  private:
+  // Device and inode; where the system gives no inode (0), the folder's path without links.
   struct Identity {
     dev_t device;
     ino_t inode;
+    std::string path;
     auto operator<=>(const Identity&) const = default;
   };
   // A folder's entries by their names in lower case; where several differ only by case, all of

@@ -53,8 +53,6 @@ const char* ProblemCode(Problem problem) {
       return "names shorter";
     case Problem::kNamesTooLong:
       return "names too long";
-    case Problem::kNoSuchIndex:
-      return "no such index";
     case Problem::kChangedElsewhere:
       return "changed by another program";
     case Problem::kMayBeDamaged:

@@ -21,7 +21,6 @@ enum class Problem {
   kStrayBytes,        // a save would remove bytes that are not names; --allow-rewrite allows it
   kNamesShorter,      // the names would become shorter in total
   kNamesTooLong,      // the names would grow past what the editor counts
-  kNoSuchIndex,       // set: no name at that index
   kChangedElsewhere,  // another program changed it since it was read; nothing was written
   kMayBeDamaged,      // a write failed and so did putting the old bytes back
   kMoved,             // it was moved or deleted while the names were written

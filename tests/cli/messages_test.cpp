@@ -187,6 +187,17 @@ const std::vector<Cause>& Causes() {
          return Args({"set", d.Write("T.DAT", kExample), "0", kLongName});
        },
        1, "quorvel-cli: $P: a name of 40005 bytes is too long to be a jam name\n", ""},
+      {"long name against the rules, said by its length",
+       [](TempDir& d, FailingHostIo&) {
+         return Args({"set", d.Write("T.DAT", kExample), "0", std::string(296, 'a') + ".jam"});
+       },
+       1, "quorvel-cli: $P: a name of 300 bytes does not obey the naming rules\n", ""},
+      {"longest name echoed",
+       [](TempDir& d, FailingHostIo&) {
+         return Args({"set", d.Write("T.DAT", kExample), "0", std::string(251, 'a') + ".jam"});
+       },
+       1, "quorvel-cli: $P: " + std::string(251, 'a') + ".jam does not obey the naming rules\n",
+       ""},
       {"names shorter",
        [](TempDir& d, FailingHostIo&) {
          return Args({"set", d.Write("T.DAT", kExample), "1", "b.jam"});
