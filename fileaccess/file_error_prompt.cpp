@@ -39,7 +39,7 @@ int16_t FileErrorPrompt(WindowPort& window, int16_t failureCode) {
   const auto message = FileErrorMessageFor(failureCode);
   if (!message)
     return prompt_result::kNoMessage;
-  switch (window.ShowMessage(message->text, message->flags, kFileErrorTitle)) {
+  switch (window.ShowFileError(failureCode, message->text, message->flags, kFileErrorTitle)) {
     case message_box::kAnswerRetry:
       return prompt_result::kRetry;
     case message_box::kAnswerIgnore:

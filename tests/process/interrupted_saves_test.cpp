@@ -263,11 +263,11 @@ TEST_F(InterruptedSave, ADamagedSaveInATerminalGivesTheNamesTheFileHeld) {
   Detach(child.pid());
   const ChildResult run = child.Wait();
   EXPECT_TRUE(ExitedWith(run, 1));
-  EXPECT_TRUE(Contains(run.err, "QUORVEL: The file " + path +
-                                    " may be damaged: the device reported an input/output error. "
-                                    "The names weren't saved.\n"));
+  EXPECT_TRUE(Contains(run.err, "quorvel-cli: " + path +
+                                    ": may be damaged: the device reported an input/output error; "
+                                    "the names weren't saved\n"));
   EXPECT_FALSE(Contains(run.err, "saving again")) << "nothing is kept to save again";
-  EXPECT_TRUE(Contains(run.err, "\n0 a.jam\n1 b\\c.jam\n"));
+  EXPECT_EQ(run.out, "0 a.jam\n1 b\\c.jam\n") << "the names it held, as list gives them";
 }
 
 // A read lease, as file servers take them, would hold a save's open up for the kernel's lease-break

@@ -117,8 +117,10 @@ class DesktopTest : public QObject {
                            << "" << true;
     QTest::newRow("missing") << "none.dat"
                              << "The file %1 is't a track file." << false;
-    QTest::newRow("refused character") << "a b.dat"
+    QTest::newRow("refused character") << "a;b.dat"
                                        << "Nome di file non valido." << false;
+    QTest::newRow("blank") << "My Games.dat"
+                           << "" << true;
     QTest::newRow("not a track") << "plain.dat"
                                  << "The file %1 is't a track file." << false;
   }
@@ -158,7 +160,7 @@ class DesktopTest : public QObject {
 
   // One local file dropped opens; several, a folder, a remote URL or text are refused.
   void onlyOneLocalFileMayBeDropped() {
-    const QString path = Track(QStringLiteral("drop.dat"));
+    const QString path = Track(QStringLiteral("my drop.dat"));  // a blank is taken too
     Form1& window = ShowMainWindow();
     const QList<QPair<QString, QList<QUrl>>> refused = {
         {"two files", {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}},
