@@ -114,9 +114,9 @@ TEST_F(ShippedCli, RecoverLeavesAFileInUseAloneAndSaysItIsInUse) {
       const ChildResult run = Cli({"recover", path});
       EXPECT_TRUE(ExitedWith(run, 1));
       EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, "The file " + path +
-                             " is in use by another program, so no save of it can be finished "
-                             "or undone now.\n");
+      EXPECT_EQ(run.err, "quorvel-cli: " + path +
+                             ": is in use by another program, so no save of it can be finished "
+                             "or undone now\n");
       EXPECT_TRUE(Holds(path, bytes));
     }
   }
