@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "fileaccess/system_host_io.h"
+
 namespace quorvel::testing {
 
 TempDir::TempDir() {
@@ -70,6 +72,18 @@ bool SetImmutable(const std::string& path, bool on) {
   }
   close(fd);
   return done;
+}
+
+FileStatus StatusOf(const std::string& path) {
+  SystemHostIo host;
+  const int fd = host.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  FileStatus status;
+  const bool looked = fd >= 0 && host.FstatTimes(fd, &status) == 0;
+  if (fd >= 0)
+    host.Close(fd);
+  if (!looked)
+    throw std::runtime_error("cannot look at " + path);
+  return status;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
