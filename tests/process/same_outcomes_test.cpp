@@ -79,7 +79,9 @@ class Build {
     std::vector<std::string> words(program_.begin() + 1, program_.end());
     for (const std::string& arg : args)
       words.push_back(Replaced(arg, "{dir}", Root()));
-    const ChildResult run = RunChild(program_[0], words, {.deadline = std::chrono::seconds(120)});
+    ChildOptions options;
+    options.deadline = std::chrono::seconds(120);
+    const ChildResult run = RunChild(program_[0], words, options);
     Outcome outcome{run.exited ? run.exitCode : -1,
                     Replaced(WithoutCarriageReturns(run.out), Root(), "{dir}"),
                     Replaced(WithoutCarriageReturns(run.err), Root(), "{dir}"),
