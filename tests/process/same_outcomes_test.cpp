@@ -3,10 +3,13 @@
 // it once both are built, naming the Windows build in QUORVEL_WINDOWS_CLI.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process/child_process.h"
@@ -147,6 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"CheckJamsJson", {"check", "--json", "--jams", "{dir}/jams", kB}},
                       Case{"Recover", {"recover", kCut, kHalf, kA}}, Case{"Usage", {"set", kA}}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// Ctrl+C reaches a program under Wine as SIGINT, which Wine turns into a console control event.
+// Whenever it comes, the file is whole, the old one or the saved one, and the program ends without
+// hanging; a Ctrl+C the hold-back handled ends it with the status Windows gives (0xC000013A, of
+// which a Linux parent sees the low byte). One that comes while Wine itself starts the program
+// meets Wine's handler, which ends it with 0.
+TEST(CtrlC, DuringASaveLeavesTheFileWhole) {
+  const std::string windowsCli = Environment("QUORVEL_WINDOWS_CLI");
+  if (windowsCli.empty())
+    GTEST_SKIP() << "QUORVEL_WINDOWS_CLI names no Windows build: script/test-windows runs this";
+  const std::string wine =
+      Environment("QUORVEL_WINE").empty() ? "/usr/lib/wine/wine64" : Environment("QUORVEL_WINE");
+  constexpr int kControlCExit = 0x3A;
+  const std::string original = tools::MakeTrackBytes(
+      {.bodyBytes = 20 << 20, .names = tools::MadeUpNames(500, 3), .seed = 3});
+  TempDir dir;
+  const std::string path = dir.Write("BIG.DAT", original);
+  const std::vector<std::string> set = {"set", path, "0", "abcdefgh\\abcdefgh.jam"};
+  ASSERT_EQ(RunChild(kLinuxCli, set).exitCode, 0);
+  const std::string saved = ReadBytes(path);
+  std::vector<std::string> onWindows = {windowsCli};
+  onWindows.insert(onWindows.end(), set.begin(), set.end());
+  ChildOptions options;
+  options.deadline = std::chrono::seconds(30);
+  int handled = 0;
+  for (const int delay : {300, 400, 450, 500, 550, 600, 650, 700, 800}) {
+    WriteBytes(path, original);
+    Child child(wine, onWindows, options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    const ChildResult run = child.Kill(SIGINT);
+    const std::string now = ReadBytes(path);
+    EXPECT_TRUE(now == original || now == saved) << "after " << delay << " ms";
+    EXPECT_TRUE(run.exited && (run.exitCode == 0 || run.exitCode == kControlCExit))
+        << "after " << delay << " ms: " << Describe(run);
+    handled += run.exited && run.exitCode == kControlCExit ? 1 : 0;
+  }
+  EXPECT_GT(handled, 0) << "no Ctrl+C reached the program while it ran";
+}
 
 }  // namespace
 }  // namespace quorvel::testing
