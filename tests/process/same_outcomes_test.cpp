@@ -174,16 +174,23 @@ TEST(CtrlC, DuringASaveLeavesTheFileWhole) {
   onWindows.insert(onWindows.end(), set.begin(), set.end());
   ChildOptions options;
   options.deadline = std::chrono::seconds(30);
+  // Ctrl+C at points spread over a whole run, timed here: Wine starts slower on a busy machine.
+  WriteBytes(path, original);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunChild(wine, onWindows, options).exitCode, 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
   int handled = 0;
-  for (const int delay : {300, 400, 450, 500, 550, 600, 650, 700, 800}) {
+  for (int tenths = 3; tenths <= 9; ++tenths) {
+    const auto delay = whole * tenths / 10;
     WriteBytes(path, original);
     Child child(wine, onWindows, options);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    std::this_thread::sleep_for(delay);
     const ChildResult run = child.Kill(SIGINT);
     const std::string now = ReadBytes(path);
-    EXPECT_TRUE(now == original || now == saved) << "after " << delay << " ms";
+    EXPECT_TRUE(now == original || now == saved) << "after " << delay.count() << " ms";
     EXPECT_TRUE(run.exited && (run.exitCode == 0 || run.exitCode == kControlCExit))
-        << "after " << delay << " ms: " << Describe(run);
+        << "after " << delay.count() << " ms: " << Describe(run);
     handled += run.exited && run.exitCode == kControlCExit ? 1 : 0;
   }
   EXPECT_GT(handled, 0) << "no Ctrl+C reached the program while it ran";
