@@ -2,6 +2,8 @@
 
 #include "cli/commands.h"
 #include "cli/json_text.h"
+#include "cli/problem.h"
+#include "cli/terminal_voice.h"
 #include "cli/track_session.h"
 
 namespace quorvel::cli {
@@ -46,6 +48,12 @@ void PrintJson(TrackSession& track, std::string& line) {
   AppendText(track.path(), line);
   line += ",\"outcome\":";
   AppendText(OutcomeText(track.opened().outcome), line);
+  if (!track.listed()) {
+    line += ",\"problem\":";
+    AppendText(ProblemCode(ProblemOf(track.opened())), line);
+    line += ",\"message\":";
+    AppendText(track.port().lastMessage(), line);
+  }
   line += ",\"names\":[";
   const SelectableList::Entries& names = track.port().list();
   for (auto name = names.begin(); name != names.end(); ++name) {
@@ -79,7 +87,7 @@ int ListNames(Arguments files, bool json, std::ostream& out, std::ostream& err, 
       continue;
     }
     if (files.size() > 1)
-      (lines += file) += ":\n";
+      (lines += Quoted(file)) += ":\n";
     for (const std::string_view name : track.port().list())
       (lines += name) += '\n';
     out << lines;

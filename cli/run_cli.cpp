@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/terminal_voice.h"
 #include "fileaccess/system_host_io.h"
 #include "port/licence_notice.h"
 
@@ -14,11 +15,13 @@ constexpr const char* kHelp = R"(usage: quorvel-cli COMMAND ARGUMENTS
        quorvel-cli --help | --version
 
 Lists, checks and renames the jam names at the end of track files, as Quorvel Editor does.
+FILE is any path the system opens, blanks and all.
 
   list [--json] FILE...
       Prints the names of each file in file order. With --json, one JSON object per file and
       line: path, outcome ("ok", "not a track file", "not opened", "in use", "too long",
-      "read in part" or "interrupted save"), names, firstNamePos, separator and trailer (as numbers), and length.
+      "read in part" or "interrupted save"), where it is not "ok" problem and message, names,
+      firstNamePos, separator and trailer (as numbers), and length.
   set [--allow-rewrite] FILE INDEX NEWNAME [INDEX NEWNAME]...
       Replaces the name at each INDEX (from 0) by NEWNAME and saves the file. Nothing is written
       unless every name obeys the naming rules and the names are not shorter in total. A save
@@ -26,14 +29,17 @@ Lists, checks and renames the jam names at the end of track files, as Quorvel Ed
       unless --allow-rewrite is given.
   rename [--dry-run] [--json] [--allow-rewrite] OLD NEW FILE...
       Replaces every name equal to OLD, in any case, by NEW in each FILE, and saves each file
-      as set does. NEW must obey the naming rules, or nothing is written anywhere. Prints one
-      line per file (renamed, unchanged or refused, and why), then how many of each; a refused
-      file does not stop the others. With --dry-run, says what would happen and writes
-      nothing; with --json, the same as JSON objects, one per line.
+      as set does; a name that already is NEW is left alone. NEW must obey the naming rules, or
+      nothing is written anywhere. Prints one line per file (renamed, recovered when only a save
+      cut short was finished or undone, unchanged, or refused and why), then how many of each;
+      a refused file does not stop the others. With --dry-run, says what would happen, refusals
+      included, and writes nothing; with --json, the same as JSON objects, one per line, a
+      refusal with its problem.
   check [--json] [--jams DIR] FILE...
       Succeeds when every file is a track file that a save without changes leaves as it is;
       prints one line for each file that is not. With --jams, also one line for each name that
-      is not a file under DIR, its folders and name matched in any case.
+      is not a file under DIR, its folders and name matched in any case, or that leads out of
+      DIR. With --json, each line is an object: path, problem, message (and index and name).
   recover FILE...
       Finishes or undoes a save of each FILE that a kill or a power loss cut short, and says
       which; says "nothing to recover" for a file without one. set and rename do the same
@@ -43,9 +49,14 @@ Lists, checks and renames the jam names at the end of track files, as Quorvel Ed
   --version
       Prints the version of quorvel-cli.
 
+"--" ends the options. A problem in JSON is a fixed code a script may compare: "not found",
+"not an ordinary file", "in use", "can't be read", "can't be written", "too large", "not a
+track file", "read in part", "interrupted save", "I/O error" and more; the manual lists them.
+
 Exit status: 0 success, 1 a file refused, not a track file or naming a missing jam, 2 a usage
-error. Messages go to standard error; questions are answered Cancel. While a file is read or
-saved, it is locked against other instances; a file in use by one is refused at once.
+error. Messages go to standard error, one line each: "quorvel-cli: FILE: message"; questions
+are answered Cancel. While a file is read or saved, it is locked against other instances; a
+file in use by one is refused at once.
 
 Examples:
   quorvel-cli set TRACK.DAT 0 'alps\snow1.jam' 2 desert.jam
@@ -54,7 +65,7 @@ Examples:
 )";
 
 int Usage(std::ostream& err) {
-  err << "quorvel-cli: wrong arguments; see quorvel-cli --help\n";
+  err << Diagnostic("wrong arguments; see quorvel-cli --help");
   return kUsageError;
 }
 
@@ -140,7 +151,7 @@ int RunCli(Arguments args, std::ostream& out, std::ostream& err, HostIo& io) {
     if (const auto found = options.find("--jams"); found != options.end()) {
       std::error_code error;
       if (!std::filesystem::is_directory(found->second, error)) {
-        err << "quorvel-cli: " << found->second << " is not a folder\n";
+        err << Diagnostic(found->second, "is not a folder");
         return kUsageError;
       }
       jams = found->second;

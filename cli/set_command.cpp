@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "cli/commands.h"
+#include "cli/terminal_voice.h"
 #include "cli/track_session.h"
 #include "core/name_editing.h"
 #include "core/tail_write_back.h"
@@ -14,25 +15,26 @@ bool ParseIndex(const std::string& text, int& index) {
 }
 
 // Nothing of this run outlives it, so the names the file held are put where the user can take
-// them back from.
+// them back from: the names on standard output, as list prints them, with their indexes.
 void TellWhatItHeld(const std::string& file, const std::vector<std::string>& names,
-                    std::ostream& err) {
-  err << "quorvel-cli: before this save " << file
-      << " held these names, by index; put it back from a copy if you have one, or write them "
-         "back with set once it reads as a track file again:\n";
+                    std::ostream& out, std::ostream& err) {
+  err << Diagnostic(file,
+                    "before this save it held the names on standard output, by index; put it back "
+                    "from a copy if you have one, or write them back with set once it reads as a "
+                    "track file again");
   for (std::size_t i = 0; i < names.size(); ++i)
-    err << i << ' ' << names[i] << '\n';
+    out << i << ' ' << names[i] << '\n';
 }
 
 }  // namespace
 
 int SetNames(const std::string& file, const std::vector<std::string>& edits, bool allowRewrite,
-             std::ostream&, std::ostream& err, HostIo& io) {
+             std::ostream& out, std::ostream& err, HostIo& io) {
   std::vector<int> indexes;
   for (std::size_t i = 0; i < edits.size(); i += 2) {
     int index = 0;
     if (!ParseIndex(edits[i], index)) {
-      err << "quorvel-cli: " << edits[i] << " is not an index\n";
+      err << Diagnostic(NameInMessage(edits[i]) + " is not an index");
       return kUsageError;
     }
     indexes.push_back(index);
@@ -43,28 +45,27 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
     return kRefused;
   TerminalPort& port = track.port();
   const std::vector<std::string> held(port.list().begin(), port.list().end());
+  EditOutcome edit;
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     if (indexes[i] >= static_cast<int>(port.list().size())) {
-      err << "The file " << file << " has no name at index " << indexes[i] << ".\n";
+      err << Diagnostic(file, "has no name at index " + std::to_string(indexes[i]));
       return kRefused;
     }
-    port.Select(static_cast<int16_t>(indexes[i]));
-    SelectName(track.editor());
-    port.SetNameFieldText(edits[2 * i + 1]);
-    if (!UpdateName(track.editor()))
+    edit = EditName(track.editor(), static_cast<int16_t>(indexes[i]), edits[2 * i + 1]);
+    if (!edit.accepted)
       return kRefused;
   }
-  if (!port.saveEnabled()) {
-    err << NamesWouldBeShorter(-track.editor().state.lengthDelta) << '\n';
+  if (!edit.saveOffered) {
+    err << Diagnostic(file, NamesWouldBeShorter(-track.editor().state.lengthDelta));
     return kRefused;
   }
   if (allowRewrite)
     port.AcceptQuestions();
   const SaveResult saved = SaveTrack(track.editor());
   if (saved.refusal == SaveRefusal::kRewriteDeclined)
-    err << "quorvel-cli: answered Cancel; pass --allow-rewrite to save all the same.\n";
+    err << Diagnostic(file, RewriteDeclined(port.lastMessage()));
   if (saved.outcome == SaveOutcome::kMayBeDamaged)
-    TellWhatItHeld(file, held, err);
+    TellWhatItHeld(file, held, out, err);
   return saved.outcome == SaveOutcome::kSaved ? kSuccess : kRefused;
 }
 

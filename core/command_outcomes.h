@@ -18,10 +18,15 @@ enum class OpenOutcome {
   kInterruptedSave,  // holds a save cut short that was not finished or undone; nothing changed
 };
 
+// What Open Track did with a save of the file that was cut short, before it read the names.
+enum class MendedSave { kNone, kFinished, kUndone };
+
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::kCancelled;
-  int64_t fileLength = 0;     // as found at the open, when the file was opened
-  std::string reason;         // why the file was not opened or the scan stopped
+  int64_t fileLength = 0;  // as found at the open, when the file was opened
+  std::string reason;      // why the file was not opened or the scan stopped
+  int16_t failure = 0;     // the failure code behind that reason, 0 where none was
+  MendedSave mended = MendedSave::kNone;
   bool listReplaced = false;  // the list was emptied for this file's names
   // Ends in a page of zeros, as a save cut short leaves a file on a file system that may keep a
   // file's new size without its data.

@@ -53,6 +53,7 @@ void EndCommand(Editor& editor) {
   editor.files.CloseFile(editor.state.fileNum);
 }
 
+// "is't" is the original program's, kept as users know it and pinned by the tests; do not mend.
 std::string NotATrackText(const std::string& path) {
   return "The file " + path + " is't a track file.";
 }
@@ -86,18 +87,23 @@ OpenResult NotOpened(Editor& editor, const OpenReport& report) {
     return InUse(editor, 0, report.failure->what());
   if (report.failure && !report.announced) {
     const std::string reason = report.failure->what();
-    return Refused(editor, OpenOutcome::kNotOpened, 0,
-                   "The file " + path + " can't be opened: " + reason + ".", reason);
+    OpenResult result = Refused(editor, OpenOutcome::kNotOpened, 0,
+                                "The file " + path + " can't be opened: " + reason + ".", reason);
+    result.failure = report.failure->code();
+    return result;
   }
   if (report.missing) {
     const bool somethingThere = editor.files.AnythingAt(path);
     editor.window.TellNoOrdinaryFile(NotATrackText(path), somethingThere);
     EndCommand(editor);
-    return {OpenOutcome::kNotOpened, 0,
-            somethingThere ? FailureWords(failure_code::kNotOrdinaryFile) : "No such file"};
+    const int16_t code =
+        somethingThere ? failure_code::kNotOrdinaryFile : failure_code::kPathNotFound;
+    return {OpenOutcome::kNotOpened, 0, somethingThere ? FailureWords(code) : "No such file", code};
   }
   NotATrack(editor, 0);
-  return {OpenOutcome::kNotOpened, 0, report.failure ? report.failure->what() : std::string()};
+  if (!report.failure)
+    return {OpenOutcome::kNotOpened, 0, {}};
+  return {OpenOutcome::kNotOpened, 0, report.failure->what(), report.failure->code()};
 }
 
 // The list holds what the scan found before it stopped; the caption names the file they are from.
@@ -110,9 +116,11 @@ OpenResult Abandoned(Editor& editor, const Failure& failure) {
   const std::string names =
       found == 1 ? "1 name was found" : std::to_string(found) + " names were found";
   editor.window.SetCaption(path);
-  return Refused(editor, OpenOutcome::kAbandoned, editor.state.fileLen,
-                 "The file " + path + " was read only in part: " + names + " before " + why + ".",
-                 why);
+  OpenResult result = Refused(
+      editor, OpenOutcome::kAbandoned, editor.state.fileLen,
+      "The file " + path + " was read only in part: " + names + " before " + why + ".", why);
+  result.failure = failure.code();
+  return result;
 }
 
 // Opens the track file for reading under a shared lock, so that no tail another instance is
@@ -124,33 +132,37 @@ bool OpenShared(Editor& editor, const std::string& path, OpenReport& report) {
   return s.fileNum != 0;
 }
 
-// The file ends in the record of a save that was cut short. Finishes or undoes that save, and
-// tells which; or leaves the file as it is, tells why, and ends the command.
-std::optional<OpenResult> MendInterruptedSave(Editor& editor, const EndFinding& end,
-                                              int64_t length) {
+// The file ends in the record of a save that was cut short. Finishes or undoes that save, tells
+// which and notes it in `mended`; or leaves the file as it is, tells why, and ends the command.
+std::optional<OpenResult> MendInterruptedSave(Editor& editor, const EndFinding& end, int64_t length,
+                                              MendedSave& mended) {
   const std::string path = editor.window.TrackPath();
   if (editor.onInterruptedSave == OnInterruptedSave::kReport) {
     return Refused(editor, OpenOutcome::kInterruptedSave, length, InterruptedSaveLeftText(path),
                    "holds a save that was cut short");
   }
-  RecoveryResult mended{Recovery::kLeftAlone, end.why};
+  RecoveryResult recovery{Recovery::kLeftAlone, end.why};
   if (end.state != EndState::kUnrepairable) {
     editor.files.CloseFile(editor.state.fileNum);
     editor.state.fileNum = 0;
-    mended = RecoverInterruptedSave(editor.files, path);
+    recovery = RecoverInterruptedSave(editor.files, path);
   }
-  if (mended.outcome == Recovery::kLeftAlone) {
-    return Refused(editor, OpenOutcome::kInterruptedSave, length, RecoveryText(path, mended),
-                   mended.why);
+  if (recovery.outcome == Recovery::kLeftAlone) {
+    return Refused(editor, OpenOutcome::kInterruptedSave, length, RecoveryText(path, recovery),
+                   recovery.why);
   }
-  editor.window.ShowMessage(RecoveryText(path, mended),
+  if (recovery.outcome == Recovery::kFinished)
+    mended = MendedSave::kFinished;
+  else if (recovery.outcome == Recovery::kUndone)
+    mended = MendedSave::kUndone;
+  editor.window.ShowMessage(RecoveryText(path, recovery),
                             message_box::kInformation | message_box::kOk, std::nullopt);
   return std::nullopt;
 }
 
 // Open Track; `listEmptied` tells whether the list was emptied for the new file's names, and
 // `endsInZeroPage` whether the file ends in a page of zeros.
-OpenResult Open(Editor& editor, bool& listEmptied, bool& endsInZeroPage) {
+OpenResult Open(Editor& editor, bool& listEmptied, bool& endsInZeroPage, MendedSave& mended) {
   EditorState& s = editor.state;
   WindowPort& window = editor.window;
   s.fileNum = 0;
@@ -166,7 +178,7 @@ OpenResult Open(Editor& editor, bool& listEmptied, bool& endsInZeroPage) {
     length = editor.files.Length(s.fileNum);
     const EndFinding end = ExamineEnd(editor.files, s.fileNum, length);
     if (end.state != EndState::kClean && end.state != EndState::kZeroPage) {
-      if (const std::optional<OpenResult> left = MendInterruptedSave(editor, end, length))
+      if (const std::optional<OpenResult> left = MendInterruptedSave(editor, end, length, mended))
         return *left;
       if (!OpenShared(editor, path, report))
         return NotOpened(editor, report);
@@ -208,8 +220,11 @@ OpenResult Open(Editor& editor, bool& listEmptied, bool& endsInZeroPage) {
     const std::string path = window.TrackPath();
     if (failure.code() == failure_code::kLockedByOther)
       return InUse(editor, length, failure.what());
-    return Refused(editor, OpenOutcome::kNotOpened, length,
-                   "The file " + path + " can't be read: " + failure.what() + ".", failure.what());
+    OpenResult result =
+        Refused(editor, OpenOutcome::kNotOpened, length,
+                "The file " + path + " can't be read: " + failure.what() + ".", failure.what());
+    result.failure = failure.code();
+    return result;
   }
 }
 
@@ -218,9 +233,11 @@ OpenResult Open(Editor& editor, bool& listEmptied, bool& endsInZeroPage) {
 OpenResult OpenTrack(Editor& editor) {
   bool listEmptied = false;
   bool endsInZeroPage = false;
-  OpenResult result = Open(editor, listEmptied, endsInZeroPage);
+  MendedSave mended = MendedSave::kNone;
+  OpenResult result = Open(editor, listEmptied, endsInZeroPage, mended);
   result.listReplaced = listEmptied;
   result.endsInZeroPage = endsInZeroPage;
+  result.mended = mended;
   return result;
 }
 

@@ -4,6 +4,8 @@
 
 namespace quorvel {
 
+// The texts are the original program's, in Italian, and kept so on purpose: users know these
+// boxes by them, and the tests pin each one as it stands.
 std::optional<FileErrorMessage> FileErrorMessageFor(int16_t failureCode) {
   using namespace message_box;
   using namespace failure_code;
@@ -37,7 +39,7 @@ int16_t FileErrorPrompt(WindowPort& window, int16_t failureCode) {
   const auto message = FileErrorMessageFor(failureCode);
   if (!message)
     return prompt_result::kNoMessage;
-  switch (window.ShowMessage(message->text, message->flags, kFileErrorTitle)) {
+  switch (window.ShowFileError(failureCode, message->text, message->flags, kFileErrorTitle)) {
     case message_box::kAnswerRetry:
       return prompt_result::kRetry;
     case message_box::kAnswerIgnore:

@@ -37,9 +37,11 @@ bool AskedAndCancelled(WindowPort& window, const std::string& text, int16_t flag
 
 }  // namespace
 
+// The blank is not refused: the games these tracks belong to are installed under paths that hold
+// one, and refusing it would refuse every track of such an install.
 bool HasRefusedPathCharacter(const std::string& path) {
   for (const unsigned char c : path) {
-    if (c == ' ' || c == '*' || (c >= ';' && c <= '?') || c == '[' || c == ']')
+    if (c == '*' || (c >= ';' && c <= '?') || c == '[' || c == ']')
       return true;
   }
   return false;
@@ -58,7 +60,7 @@ int16_t GuardedOpen(WindowPort& window, FileServices& files, const std::string& 
     try {
       switch (step) {
         case Step::kNameTest:
-          if (HasRefusedPathCharacter(path))
+          if (window.TestsPathCharacters() && HasRefusedPathCharacter(path))
             throw Failure(failure_code::kBadFileName);
           step = OpenCanLookUp(mode, create) ? Step::kOpenAsLookup : Step::kLookup;
           continue;

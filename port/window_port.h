@@ -61,6 +61,18 @@ class WindowPort {
   // something the user can do. A front end that ends with each command keeps none.
   virtual bool KeepsEdits() const { return true; }
 
+  // A message of the file error table, for the failure `failureCode`: the window shows the table's
+  // text; a front end that speaks its own words says the failure in them.
+  virtual int16_t ShowFileError(int16_t failureCode, const std::string& text, int16_t flags,
+                                const std::string& title) {
+    (void)failureCode;
+    return ShowMessage(text, flags, title);
+  }
+
+  // Whether a path is refused for the characters the window's paths never hold. A front end that
+  // takes paths as the user gives them, as a shell passes them, opens any path the system can.
+  virtual bool TestsPathCharacters() const { return true; }
+
   // Open Track found no ordinary file at the path. The window shows `asTold`, what it has always
   // said then; a front end that can be more exact says what is there instead (`somethingThere`:
   // a folder, a FIFO or a device rather than nothing).

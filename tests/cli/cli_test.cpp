@@ -38,7 +38,7 @@ TEST_F(CliTest, JsonReportsEveryFileWithItsOutcome) {
   const std::string other = Track("\0\"\\\"x.jam"s, "OTHER.DAT");
   const CliRun run = Cli({"list", "--json", track, other});
   EXPECT_EQ(run.status, 1) << "a file that is not a track file is reported";
-  EXPECT_EQ(run.err, "QUORVEL: The file " + other + " is't a track file.\n");
+  EXPECT_EQ(run.err, "quorvel-cli: " + other + ": is not a track file\n");
 
   std::istringstream lines(run.out);
   std::string line;
@@ -78,11 +78,15 @@ TEST_F(CliTest, SetSavesAcceptedNamesAsSaveTrackDoes) {
 TEST_F(CliTest, SetWritesNothingUnlessEveryEditIsAcceptedAndTheNamesAreNotShorter) {
   const std::string path = Track(kExample);
   const std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
-      {{"0", "abcd.jam", "1", "a b.jam"}, "QUORVEL: The string a b.jam is wrong.\n"},
+      {{"0", "abcd.jam", "1", "a b.jam"},
+       "quorvel-cli: " + path + ": 'a b.jam' does not obey the naming rules\n"},
       {{"0", "abcd.jam", "1", "b.jam", "0", "a.jam"},
-       "The names would be 2 characters shorter, so the file can't be saved.\n"},
-      {{"1", "bc.jam"}, "The names would be 1 character shorter, so the file can't be saved.\n"},
-      {{"2", "abcd.jam"}, "The file " + path + " has no name at index 2.\n"},
+       "quorvel-cli: " + path +
+           ": the names would be 2 characters shorter, so the file can't be saved\n"},
+      {{"1", "bc.jam"},
+       "quorvel-cli: " + path +
+           ": the names would be 1 character shorter, so the file can't be saved\n"},
+      {{"2", "abcd.jam"}, "quorvel-cli: " + path + ": has no name at index 2\n"},
   };
   for (const auto& [edits, message] : refusals) {
     std::vector<std::string> args = {"set", path};
@@ -100,10 +104,10 @@ TEST_F(CliTest, EveryFileThatIsNotListedInFullSaysWhy) {
   const CliRun run = Cli({"list", partial, missing});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, partial + ":\na.jam\n" + missing + ":\n");
-  EXPECT_EQ(run.err, "QUORVEL: The file " + partial +
-                         " was read only in part: 1 name was found before more than 32767 bytes "
-                         "would have to be examined.\nQUORVEL: The file " +
-                         missing + " does not exist.\n");
+  EXPECT_EQ(run.err, "quorvel-cli: " + partial +
+                         ": was read only in part: 1 name was found before more than 32767 bytes "
+                         "would have to be examined\nquorvel-cli: " +
+                         missing + ": does not exist\n");
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing file is never created";
 
   const CliRun json = Cli({"list", "--json", partial});
@@ -116,10 +120,9 @@ TEST_F(CliTest, SetRemovesBytesThatAreNotNamesOnlyWhenAllowed) {
   const std::string path = Track(original);
   const CliRun refused = Cli({"set", path, "0", "aa.jam"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "QUORVEL: The file " + path +
-                             " holds 1 byte that is not a name. Saving removes or replaces it. "
-                             "Save anyway?\nquorvel-cli: answered Cancel; pass --allow-rewrite to "
-                             "save all the same.\n");
+  EXPECT_EQ(refused.err, "quorvel-cli: " + path +
+                             ": holds 1 byte that is not a name; saving removes or replaces it; "
+                             "pass --allow-rewrite to save all the same\n");
   EXPECT_EQ(ReadBytes(path), original);
 
   const CliRun allowed = Cli({"set", "--allow-rewrite", path, "0", "aa.jam"});

@@ -26,15 +26,15 @@ class InterruptedSaveCli : public ::testing::Test {
 TEST_F(InterruptedSaveCli, ListAndCheckReportItNameRecoverAndWriteNothing) {
   const std::string clean = dir.Write("CLEAN.DAT", kExample);
   const std::string cut = dir.Write("CUT.DAT", save_.WithWholeRecord());
-  const std::string hint = "To finish or undo it: quorvel-cli recover " + cut + "\n";
+  const std::string hint = "to finish or undo it: quorvel-cli recover " + cut + "\n";
 
   // The file left mid-save comes first: the worst status wins, whatever follows.
   const CliRun list = Cli({"list", cut, clean});
   EXPECT_EQ(list.status, 1);
   EXPECT_EQ(list.out, cut + ":\n" + clean + ":\na.jam\nb\\c.jam\n");
-  EXPECT_EQ(list.err, "QUORVEL: The file " + cut +
-                          " holds a save that was cut short, so its names aren't read; it was "
-                          "left as it is.\n" +
+  EXPECT_EQ(list.err, "quorvel-cli: " + cut +
+                          ": holds a save that was cut short, so its names aren't read; it was "
+                          "left as it is; " +
                           hint);
 
   const CliRun json = Cli({"list", "--json", cut});
@@ -42,7 +42,11 @@ TEST_F(InterruptedSaveCli, ListAndCheckReportItNameRecoverAndWriteNothing) {
 
   const CliRun check = Cli({"check", cut, clean});
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, cut + ": holds a save that was cut short; " + hint);
+  EXPECT_EQ(check.out, cut +
+                           ": holds a save that was cut short, so its names aren't read; it was "
+                           "left as it is; " +
+                           hint);
+  EXPECT_EQ(check.err, "") << "check's report is its output";
   EXPECT_EQ(ReadBytes(cut), save_.WithWholeRecord());
 }
 
@@ -52,13 +56,12 @@ TEST_F(InterruptedSaveCli, RecoverFinishesUndoesOrSaysThereIsNothing) {
   const std::string clean = dir.Write("CLEAN.DAT", kExample);
   const CliRun run = Cli({"recover", whole, cut, clean});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "A save of the file " + whole +
-                         " was cut short; it has now been finished, so the file holds the names "
-                         "that save wrote.\n"
-                         "A save of the file " +
+  EXPECT_EQ(run.out, whole +
+                         ": a save of it was cut short; it has now been finished, so the file "
+                         "holds the names that save wrote\n" +
                          cut +
-                         " was cut short before it changed any name; it has been undone, so the "
-                         "file is as it was before.\n" +
+                         ": a save of it was cut short before it changed any name; it has been "
+                         "undone, so the file is as it was before\n" +
                          clean + ": nothing to recover\n");
   EXPECT_EQ(ReadBytes(whole), kExampleRenamed);
   EXPECT_EQ(ReadBytes(cut), kExample);
@@ -73,11 +76,11 @@ TEST_F(InterruptedSaveCli, RecoverRefusesWhatItCantRepairAndLeavesIt) {
   const CliRun run = Cli({"recover", followed, missing, clean});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, clean + ": nothing to recover\n");
-  EXPECT_EQ(run.err, "The file " + followed +
-                         " holds a save that was cut short and can't be finished or undone: bytes "
-                         "follow the record of that save. The file was left as it is.\n"
-                         "The file " +
-                         missing + " can't be opened: No such file or directory.\n");
+  EXPECT_EQ(run.err, "quorvel-cli: " + followed +
+                         ": holds a save that was cut short and can't be finished or undone: bytes "
+                         "follow the record of that save; the file was left as it is\n"
+                         "quorvel-cli: " +
+                         missing + ": does not exist\n");
   EXPECT_EQ(ReadBytes(followed), after);
 }
 

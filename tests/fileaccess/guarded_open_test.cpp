@@ -65,7 +65,7 @@ TEST_P(NameTest, RefusesTheNineCharactersBeforeLookingTheFileUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, NameTest,
-    ::testing::Values(NameTestCase{"My Tracks.dat", true}, NameTestCase{"a*.dat", true},
+    ::testing::Values(NameTestCase{"My Tracks.dat", false}, NameTestCase{"a*.dat", true},
                       NameTestCase{"a;.dat", true}, NameTestCase{"a<.dat", true},
                       NameTestCase{"a=.dat", true}, NameTestCase{"a>.dat", true},
                       NameTestCase{"a?.dat", true}, NameTestCase{"a[.dat", true},
@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NameTestCase{"a,.dat", false}, NameTestCase{"a#.dat", false},
                       NameTestCase{"a!.dat", false}, NameTestCase{"a+.dat", false},
                       NameTestCase{"a:.dat", false}, NameTestCase{"caffè.dat", false}));
+
+// A front end that takes paths as a shell passes them opens a name the window refuses.
+TEST_F(GuardedOpenTest, AFrontEndThatTakesPathsAsGivenOpensAnyName) {
+  struct ShellWindow : FakeWindow {
+    bool TestsPathCharacters() const override { return false; }
+  } shell;
+  const std::string path = dir.Path("a;b*[c] =?.DAT");
+  WriteBytes(path, "x");
+  EXPECT_EQ(GuardedOpen(shell, files, path, file_mode::kRecords, 1, kTrue, kFalse), 1);
+  EXPECT_TRUE(shell.messages.empty());
+}
 
 TEST_F(GuardedOpenTest, TheTrackCallOpensAnExistingFileQuietlyAndNothingElse) {
   const std::string path = dir.Path("a.DAT");

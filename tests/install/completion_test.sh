@@ -34,11 +34,11 @@ expect() {
 tracks='A.DAT|C.Dat|b.dat|old.dat|sub|two words.DAT'
 expect "quorvel-cli " '--help|--version|check|list|recover|rename|set'
 expect "quorvel-cli s" 'set'
-expect "quorvel-cli list -" '--json'
+expect "quorvel-cli list -" '--|--json'
 expect "quorvel-cli list " "$tracks"
 expect "quorvel-cli list --json A.DAT " "$tracks"
 expect "quorvel-cli list t" 'two words.DAT'
-expect "quorvel-cli set -" '--allow-rewrite'
+expect "quorvel-cli set -" '--|--allow-rewrite'
 expect "quorvel-cli set --allow-rewrite " "$tracks"
 expect "quorvel-cli set A.DAT " ''
 expect "quorvel-cli set --allow-rewrite A.DAT 0 " ''
@@ -46,10 +46,14 @@ expect "quorvel-cli check b.dat C" 'C.Dat'
 expect "quorvel-cli check n" ''
 expect "quorvel-cli recover b.dat C" 'C.Dat'
 expect "quorvel-cli rename " ''
-expect "quorvel-cli rename -" '--allow-rewrite|--dry-run|--json'
+expect "quorvel-cli rename -" '--|--allow-rewrite|--dry-run|--json'
+expect "quorvel-cli rename -- -" ''
+expect "quorvel-cli rename -- --a.jam b.jam " "$tracks"
+expect "quorvel-cli list -- " "$tracks"
+expect "quorvel-cli recover -" '--'
 expect "quorvel-cli rename --dry-run a.jam " ''
 expect "quorvel-cli rename a.jam b.jam " "$tracks"
-expect "quorvel-cli check -" '--jams|--json'
+expect "quorvel-cli check -" '--|--jams|--json'
 expect "quorvel-cli check --jams " 'old.dat|sub'
 expect "quorvel-cli check --jams sub " "$tracks"
 

@@ -29,6 +29,7 @@
 #include "process/expectations.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/held_signals.h"
 #include "support/reference_scan.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
@@ -99,34 +100,41 @@ TEST_F(ShippedCli, SaveAtTheFileSizeLimitFailsAndKeepsTheFile) {
 }
 
 // Another program holding a lock on the file keeps a save out, and a write lock keeps reading out
-// too; once the lock is gone the save goes through.
+// too; once the lock is gone the save goes through. A dry run foresees the refusal by trying the
+// save's lock, and check's JSON says "in use", which a script can try again later.
 TEST_F(ShippedCli, LocksHeldByAnotherProgramAreHonoured) {
   const std::string path = dir.Write("EX.DAT", kExample);
   struct Row {
     short lock;
-    std::string command;
+    std::vector<std::string> args;
     int status;
+    std::string said;  // on standard error, or standard output for rename and check
   };
+  const std::string inUse = "is in use by another program";
   const std::vector<Row> rows = {
-      {F_WRLCK, "set", 1},
-      {F_WRLCK, "list", 1},
-      {F_RDLCK, "list", 0},
-      {F_RDLCK, "set", 1},
+      {F_WRLCK, {"set", path, "0", "abcdefgh.jam"}, 1, inUse},
+      {F_WRLCK, {"list", path}, 1, inUse},
+      {F_RDLCK, {"list", path}, 0, ""},
+      {F_RDLCK, {"set", path, "0", "abcdefgh.jam"}, 1, inUse},
+      {F_RDLCK,
+       {"rename", "--dry-run", "a.jam", "abcdefgh.jam", path},
+       1,
+       path + ": refused: " + inUse + "\n"},
+      {F_WRLCK, {"check", "--json", path}, 1, "\"problem\":\"in use\""},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE((row.lock == F_WRLCK ? "write lock, "s : "read lock, "s) + row.command);
+    SCOPED_TRACE((row.lock == F_WRLCK ? "write lock, "s : "read lock, "s) + row.args[0] + " " +
+                 row.args[1]);
     HeldLock held(path, row.lock);
     ASSERT_EQ(held.why(), "");
-    std::vector<std::string> args = {row.command, path};
-    if (row.command == "set")
-      args.insert(args.end(), {"0", "abcdefgh.jam"});
-    const ChildResult run = Cli(args);
+    const ChildResult run = Cli(row.args);
     EXPECT_TRUE(ExitedWith(run, row.status));
-    if (row.status == 0) {
+    if (row.status == 0)
       EXPECT_EQ(run.out, "a.jam\nb\\c.jam\n");
-    } else {
-      EXPECT_TRUE(Contains(run.err, "in use by another program"));
-    }
+    else if (row.args[0] == "rename" || row.args[0] == "check")
+      EXPECT_TRUE(Contains(run.out, row.said)) << run.out;
+    else
+      EXPECT_TRUE(Contains(run.err, row.said));
     EXPECT_TRUE(Holds(path, kExample));
   }
   EXPECT_TRUE(ExitedWith(Cli({"set", path, "0", "abcdefgh.jam"}), 0));
@@ -286,7 +294,58 @@ TEST_F(ShippedCli, UnreadableFileIsReportedAsNotOpened) {
   const ChildResult json = Cli({"list", "--json", path}, nobody);
   EXPECT_TRUE(ExitedWith(json, 1));
   EXPECT_EQ(OnlyJsonLine(json).value("outcome", ""), "not opened") << json.out;
+  EXPECT_EQ(OnlyJsonLine(json).value("problem", ""), "can't be read") << json.out;
   EXPECT_TRUE(Holds(path, kExample));
+
+  // Readable but not writable: the dry run foresees the refusal of the real run.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  for (const bool dryRun : {true, false}) {
+    std::vector<std::string> args = {"rename", "--json", "a.jam", "abcdefgh.jam", path};
+    if (dryRun)
+      args.insert(args.begin() + 1, "--dry-run");
+    const ChildResult rename = Cli(args, nobody);
+    EXPECT_TRUE(ExitedWith(rename, 1)) << "dry run " << dryRun;
+    const std::vector<std::string> lines = Lines(rename.out);
+    ASSERT_EQ(lines.size(), 2u) << rename.out;
+    const nlohmann::json file = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(file["outcome"], "refused") << "dry run " << dryRun;
+    EXPECT_EQ(file["problem"], "can't be written") << rename.out;
+    EXPECT_EQ(rename.err, "") << "the reason is in the file's line, and only there";
+  }
+  EXPECT_TRUE(Holds(path, kExample));
+}
+
+// A folder of jams that can't be read is named with the reason, not taken for a folder without
+// jams; the names beside it are still looked for.
+TEST_F(ShippedCli, CheckJamsNamesTheFolderItCantRead) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to make a folder that another user can't read";
+  namespace fs = std::filesystem;
+  const fs::path jams = fs::path(dir.Path("jams"));
+  fs::create_directories(jams / "locked");
+  WriteBytes((jams / "locked" / "a.jam").string(), "jam");
+  WriteBytes((jams / "b.jam").string(), "jam");
+  ASSERT_EQ(chmod(dir.Path("").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(jams.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((jams / "locked").c_str(), 0700), 0);
+  const std::string track = dir.Write("T.DAT", kBody + "locked\\a.jam\0b.jam\0"s + kTrailer);
+  ASSERT_EQ(chmod(track.c_str(), 0644), 0);
+
+  ChildOptions nobody;
+  nobody.unprivileged = true;
+  std::optional<ChildResult> run;
+  try {
+    run = Cli({"check", "--json", "--jams", jams.string(), track}, nobody);
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << "uid 65534 can't run " << kCli << ": " << error.what();
+  }
+  EXPECT_TRUE(ExitedWith(*run, 1));
+  const nlohmann::json line = OnlyJsonLine(*run);
+  EXPECT_EQ(line.value("problem", ""), "unreadable folder") << run->out;
+  EXPECT_EQ(line.value("message", ""), "can't be looked for: the folder " +
+                                           (jams / "locked").string() +
+                                           " can't be read: Permission denied")
+      << run->out;
 }
 
 // Past 4 GiB a length cut to 32 bits looks like a small file: this one would pass for 4115 bytes.
@@ -316,6 +375,7 @@ TEST_F(ShippedCli, FileOverFourGibibytesIsRefusedUntouched) {
   const nlohmann::json line = OnlyJsonLine(list);
   EXPECT_EQ(line.value("length", int64_t{-1}), length) << list.out;
   EXPECT_EQ(line.value("outcome", ""), "too long") << list.out;
+  EXPECT_EQ(line.value("problem", ""), "too large") << list.out;
   EXPECT_TRUE(Contains(list.err, "bytes long"));
 
   const ChildResult set = Cli({"set", path, "0", "abcdefgh.jam"});
@@ -350,6 +410,20 @@ TEST_F(ShippedCli, MissingFileIsNotCreated) {
   }
 }
 
+// --help and --version are read before the window system starts: they answer where no display
+// can be opened, as in a terminal over ssh or a package's build.
+TEST(ShippedEditor, HelpAndVersionAnswerWithoutADisplay) {
+  ChildOptions options;
+  options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const ChildResult help = RunChild(kEditor, {"--help"}, options);
+  EXPECT_TRUE(ExitedWith(help, 0));
+  EXPECT_TRUE(Contains(help.out, "[FILE]"));
+  EXPECT_TRUE(Contains(help.out, "--version"));
+  const ChildResult version = RunChild(kEditor, {"--version"}, options);
+  EXPECT_TRUE(ExitedWith(version, 0));
+  EXPECT_TRUE(Contains(version.out, QUORVEL_VERSION));
+}
+
 // The window has nowhere to report a killed process, so the editor must take the file-size signal
 // as an ordinary write failure, and hold back the signals that would end it half-way through
 // writing a tail, in whichever of its threads they arrive. Started with every signal at its
@@ -363,7 +437,7 @@ TEST(ShippedEditor, IgnoresTheFileSizeSignalAndCatchesThoseThatWouldTearASave) {
   const std::string status = "/proc/" + std::to_string(editor.pid()) + "/status";
   auto bit = [](int signal) { return uint64_t{1} << (signal - 1); };
   uint64_t caught = 0;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2})
+  for (const int signal : kSignalsASaveHoldsBack)
     caught |= bit(signal);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool ignored = false;
