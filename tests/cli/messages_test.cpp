@@ -1,8 +1,10 @@
 // Every message quorvel-cli gives, cause by cause: the line it prints, exactly, and the problem
 // code its JSON gives a script. A new message in another voice shows up here as a failing row.
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -81,12 +83,14 @@ const std::vector<Cause>& Causes() {
          return Args({"list", d.Path("F.DAT")});
        },
        1, "quorvel-cli: $P: is not an ordinary file\n", ""},
+#ifndef _WIN32  // Windows has no FIFOs
       {"FIFO",
        [](TempDir& d, FailingHostIo&) {
          mkfifo(d.Path("P.DAT").c_str(), 0644);
          return Args({"set", d.Path("P.DAT"), "0", "a.jam"});
        },
        1, "quorvel-cli: $P: is not an ordinary file\n", ""},
+#endif
       {"not a track file",
        [](TempDir& d, FailingHostIo&) {
          return Args({"list", d.Write("T.DAT", "plain text")});
@@ -294,7 +298,7 @@ TEST(ProblemCodes, EachCauseHasItsOwnCode) {
   std::filesystem::create_directory(dir.Path("F.DAT"));
   const std::string huge = dir.Path("HUGE.DAT");
   WriteBytes(huge, "");
-  ASSERT_EQ(truncate(huge.c_str(), (off_t{1} << 31) + 4), 0);
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 31) + 4);
   struct Row {
     std::string path;
     std::string problem;
