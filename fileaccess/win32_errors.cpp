@@ -13,11 +13,12 @@ int ErrnoForWin32Error(unsigned long error) {
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
+    // A name holding a character Windows forbids (a control byte, * ? < > | ") names no file.
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
       return ENOENT;
     case ERROR_DIRECTORY:
       return ENOTDIR;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
     case ERROR_NO_UNICODE_TRANSLATION:
       return EILSEQ;
     case ERROR_FILENAME_EXCED_RANGE:
