@@ -45,7 +45,8 @@ struct Cause {
   // Makes the files of the case under `dir`, and chooses host failures; returns the arguments.
   std::function<std::vector<std::string>(TempDir& dir, FailingHostIo& io)> make;
   int status;
-  std::string err;  // with $P for the first file argument's path, $D for the folder
+  std::string err;  // with $P for the first file argument's path, $D/ for the folder and the
+                    // separator the system puts after it
   std::string out;
 };
 
@@ -54,7 +55,7 @@ void PrintTo(const Cause& cause, std::ostream* out) {
 }
 
 std::string Filled(std::string text, const std::string& path, const std::string& folder) {
-  for (const auto& [mark, value] : {std::pair{"$P"s, path}, std::pair{"$D"s, folder}}) {
+  for (const auto& [mark, value] : {std::pair{"$P"s, path}, std::pair{"$D/"s, folder}}) {
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
       text.replace(at, mark.size(), value);
       at += value.size();
@@ -104,7 +105,11 @@ const std::vector<Cause>& Causes() {
        0, "", "a.jam\nb\\c.jam\n"},
       {"path with characters the window refuses",
        [](TempDir& d, FailingHostIo&) {
+#ifdef _WIN32  // where * and ? can't be in a name
+         return Args({"list", d.Write("a;b[c]=.DAT", kExample)});
+#else
          return Args({"list", d.Write("a;b*[c]=?.DAT", kExample)});
+#endif
        },
        0, "", "a.jam\nb\\c.jam\n"},
       {"missing path with a blank is quoted",
@@ -278,7 +283,7 @@ TEST_P(Messages, EachCauseGivesItsOneLine) {
   }
   const CliRun run = RunCliOn(args, &io);
   EXPECT_EQ(run.status, cause.status);
-  EXPECT_EQ(run.err, Filled(cause.err, path, dir.Path("").substr(0, dir.Path("").size() - 1)));
+  EXPECT_EQ(run.err, Filled(cause.err, path, dir.Path("")));
   EXPECT_EQ(run.out, cause.out);
   ExpectTerminalVoice(run.err);
 }

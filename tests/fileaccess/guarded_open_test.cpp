@@ -79,7 +79,11 @@ TEST_F(GuardedOpenTest, AFrontEndThatTakesPathsAsGivenOpensAnyName) {
   struct ShellWindow : FakeWindow {
     bool TestsPathCharacters() const override { return false; }
   } shell;
+#ifdef _WIN32  // where * and ? can't be in a name
+  const std::string path = dir.Path("a;b[c] =.DAT");
+#else
   const std::string path = dir.Path("a;b*[c] =?.DAT");
+#endif
   WriteBytes(path, "x");
   EXPECT_EQ(GuardedOpen(shell, files, path, file_mode::kRecords, 1, kTrue, kFalse), 1);
   EXPECT_TRUE(shell.messages.empty());
