@@ -34,7 +34,7 @@ JamFolder::JamFolder(const fs::path& root) {
 
 const JamFolder::Listing* JamFolder::Read(const fs::path& folder) {
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+  if (::stat(folder.string().c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return nullptr;
   const Identity identity{info.st_dev, info.st_ino, info.st_ino == 0 ? folder.string() : ""};
   if (const auto found = read_.find(identity); found != read_.end())

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/terminal_voice.h"
+#include "fileaccess/system_host_io.h"
 #include "port/licence_notice.h"
 
 #include <filesystem>
@@ -101,7 +102,7 @@ std::vector<std::string> Copies(Arguments words) {
 }  // namespace
 
 int RunCli(Arguments args, std::ostream& out, std::ostream& err) {
-  PosixHostIo io;
+  SystemHostIo io;
   return RunCli(args, out, err, io);
 }
 

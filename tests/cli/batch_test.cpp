@@ -182,10 +182,10 @@ TEST_F(BatchTest, RenameReportsTheSavesItFinishedOrUndid) {
   EXPECT_EQ(json.status, 0) << json.err;
   const std::vector<std::string> lines = Lines(json.out);
   ASSERT_EQ(lines.size(), 2u) << json.out;
-  EXPECT_EQ(
-      nlohmann::json::parse(lines[0]),
-      nlohmann::json::parse(R"({"path":")" + onlyMended +
-                            R"(","outcome":"recovered","names":0,"interruptedSave":"finished"})"));
+  EXPECT_EQ(nlohmann::json::parse(lines[0]), (nlohmann::json{{"path", onlyMended},
+                                                             {"outcome", "recovered"},
+                                                             {"names", 0},
+                                                             {"interruptedSave", "finished"}}));
   EXPECT_EQ(nlohmann::json::parse(lines[1]),
             nlohmann::json::parse(R"({"renamed":0,"recovered":1,"unchanged":0,"refused":0})"));
   EXPECT_EQ(ReadBytes(onlyMended), kExampleRenamed);
@@ -295,10 +295,10 @@ TEST_F(BatchTest, CheckJamsNamesEveryMissingJam) {
   const std::vector<std::string> lines = Lines(json.out);
   ASSERT_EQ(lines.size(), 2u) << json.out;
   EXPECT_EQ(nlohmann::json::parse(lines[1]),
-            nlohmann::json::parse(R"({"path":")" + c +
-                                  R"(","index":1,"name":"gone\\x.jam","problem":"missing jam",)"
-                                  R"("message":"is not in )" +
-                                  jams + R"("})"));
+            nlohmann::json::parse(R"({"path":)" + nlohmann::json(c).dump() +
+                                  R"(,"index":1,"name":"gone\\x.jam","problem":"missing jam",)"
+                                  R"("message":)" +
+                                  nlohmann::json("is not in " + jams).dump() + "}"));
 
   EXPECT_EQ(Cli({"check", "--jams", jams, b}).status, 0);
   EXPECT_EQ(Cli({"check", "--jams", jams, a, b}).status, 1) << "the worst file, not the last";
@@ -310,6 +310,10 @@ TEST_F(BatchTest, CheckJamsNamesEveryMissingJam) {
 // open), a link out of DIR is named as such, and where a folder and a file match a name ignoring
 // case, the file is the jam.
 TEST_F(BatchTest, CheckJamsWalksFoldersByWhatTheyAreAndStaysInside) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows holds no folder and file whose names differ only in case, and "
+                  "mingw-w64's C++ library makes no symbolic links";
+#endif
   namespace fs = std::filesystem;
   const std::string jams = dir.Path("jams");
   const std::string outside = dir.Path("outside");

@@ -1,8 +1,10 @@
 // Every message quorvel-cli gives, cause by cause: the line it prints, exactly, and the problem
 // code its JSON gives a script. A new message in another voice shows up here as a failing row.
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,8 @@ struct Cause {
   // Makes the files of the case under `dir`, and chooses host failures; returns the arguments.
   std::function<std::vector<std::string>(TempDir& dir, FailingHostIo& io)> make;
   int status;
-  std::string err;  // with $P for the first file argument's path, $D for the folder
+  std::string err;  // with $P for the first file argument's path, $D/ for the folder and the
+                    // separator the system puts after it
   std::string out;
 };
 
@@ -52,7 +55,7 @@ void PrintTo(const Cause& cause, std::ostream* out) {
 }
 
 std::string Filled(std::string text, const std::string& path, const std::string& folder) {
-  for (const auto& [mark, value] : {std::pair{"$P"s, path}, std::pair{"$D"s, folder}}) {
+  for (const auto& [mark, value] : {std::pair{"$P"s, path}, std::pair{"$D/"s, folder}}) {
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
       text.replace(at, mark.size(), value);
       at += value.size();
@@ -81,12 +84,14 @@ const std::vector<Cause>& Causes() {
          return Args({"list", d.Path("F.DAT")});
        },
        1, "quorvel-cli: $P: is not an ordinary file\n", ""},
+#ifndef _WIN32  // Windows has no FIFOs
       {"FIFO",
        [](TempDir& d, FailingHostIo&) {
          mkfifo(d.Path("P.DAT").c_str(), 0644);
          return Args({"set", d.Path("P.DAT"), "0", "a.jam"});
        },
        1, "quorvel-cli: $P: is not an ordinary file\n", ""},
+#endif
       {"not a track file",
        [](TempDir& d, FailingHostIo&) {
          return Args({"list", d.Write("T.DAT", "plain text")});
@@ -100,7 +105,11 @@ const std::vector<Cause>& Causes() {
        0, "", "a.jam\nb\\c.jam\n"},
       {"path with characters the window refuses",
        [](TempDir& d, FailingHostIo&) {
+#ifdef _WIN32  // where * and ? can't be in a name
+         return Args({"list", d.Write("a;b[c]=.DAT", kExample)});
+#else
          return Args({"list", d.Write("a;b*[c]=?.DAT", kExample)});
+#endif
        },
        0, "", "a.jam\nb\\c.jam\n"},
       {"missing path with a blank is quoted",
@@ -274,7 +283,7 @@ TEST_P(Messages, EachCauseGivesItsOneLine) {
   }
   const CliRun run = RunCliOn(args, &io);
   EXPECT_EQ(run.status, cause.status);
-  EXPECT_EQ(run.err, Filled(cause.err, path, dir.Path("").substr(0, dir.Path("").size() - 1)));
+  EXPECT_EQ(run.err, Filled(cause.err, path, dir.Path("")));
   EXPECT_EQ(run.out, cause.out);
   ExpectTerminalVoice(run.err);
 }
@@ -294,7 +303,7 @@ TEST(ProblemCodes, EachCauseHasItsOwnCode) {
   std::filesystem::create_directory(dir.Path("F.DAT"));
   const std::string huge = dir.Path("HUGE.DAT");
   WriteBytes(huge, "");
-  ASSERT_EQ(truncate(huge.c_str(), (off_t{1} << 31) + 4), 0);
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 31) + 4);
   struct Row {
     std::string path;
     std::string problem;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -160,8 +159,7 @@ class SaveFaults : public WriteBackTest, public ::testing::WithParamInterface<Sa
 TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
   const SaveFault& fault = GetParam();
   const std::string path = OpenAndEditExample();
-  struct stat before {};
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const FileStatus before = StatusOf(path);
   io.Fail(fault.call, fault.nth, fault.error);
   SaveTrack(editor);
 
@@ -175,11 +173,10 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
     EXPECT_EQ(window.messages[0].text, fault.message);
   }
   ExpectEditsKept();
-  struct stat after {};
-  ASSERT_EQ(stat(path.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-              after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+  const FileStatus after = StatusOf(path);
+  EXPECT_EQ(after.index, before.index);
+  EXPECT_TRUE(after.modified.tv_sec == before.modified.tv_sec &&
+              after.modified.tv_nsec == before.modified.tv_nsec)
       << "backup and sync tools would see a change that never happened";
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"track.DAT"}));
 
@@ -188,23 +185,28 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
   ExpectSaved();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostCalls, SaveFaults,
-    ::testing::Values(
-        SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
-        SaveFault{"LockFails", HostCall::kLock, 1, EIO, "", kIoError},
-        SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
-        SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "", kIoError},
-        SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
-        SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "", kIoError},
-        SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "", kIoError},
-        SaveFault{"ReadOnlyFileSystem", HostCall::kOpen, 1, EROFS, ""},
-        SaveFault{"TooManyOpen", HostCall::kOpen, 1, EMFILE, ""},
-        SaveFault{"DeviceGone", HostCall::kOpen, 1, ENXIO, "La periferica non è disponibile."},
-        SaveFault{"NameTooLong", HostCall::kOpen, 1, ENAMETOOLONG, "Nome di file non valido."},
-        SaveFault{"FileTooLarge", HostCall::kPwrite, 1, EFBIG, ""},
-        SaveFault{"QuotaAtFlush", HostCall::kFsync, 1, EDQUOT, ""}),
-    [](const auto& row) { return std::string(row.param.label); });
+std::vector<SaveFault> SaveFaultRows() {
+  std::vector<SaveFault> rows{
+      SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
+      SaveFault{"LockFails", HostCall::kLock, 1, EIO, "", kIoError},
+      SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
+      SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "", kIoError},
+      SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
+      SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "", kIoError},
+      SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "", kIoError},
+      SaveFault{"ReadOnlyFileSystem", HostCall::kOpen, 1, EROFS, ""},
+      SaveFault{"TooManyOpen", HostCall::kOpen, 1, EMFILE, ""},
+      SaveFault{"DeviceGone", HostCall::kOpen, 1, ENXIO, "La periferica non è disponibile."},
+      SaveFault{"NameTooLong", HostCall::kOpen, 1, ENAMETOOLONG, "Nome di file non valido."},
+      SaveFault{"FileTooLarge", HostCall::kPwrite, 1, EFBIG, ""}};
+#ifdef EDQUOT  // Linux only
+  rows.push_back({"QuotaAtFlush", HostCall::kFsync, 1, EDQUOT, ""});
+#endif
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostCalls, SaveFaults, ::testing::ValuesIn(SaveFaultRows()),
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {
   const std::string original = kBody + "a.jam\0\0b.jam\0"s + kTrailer;
@@ -265,12 +267,12 @@ TEST_F(WriteBackTest, AfterADamagedSaveAnotherProgramsWriteIsNeverOverwritten) {
 TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
   const std::string path = OpenAndEditExample();
   if (!SetImmutable(path, true))
-    GTEST_SKIP() << "cannot make files immutable here";
+    GTEST_SKIP() << "cannot make files immutable (on Windows, read-only) here";
   SaveTrack(editor);
   SetImmutable(path, false);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text,
-            "The file " + path + " can't be saved: " + std::strerror(EPERM) + ".");
+            "The file " + path + " can't be saved: " + std::strerror(kImmutableError) + ".");
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
 }

@@ -1,24 +1,40 @@
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "fileaccess/win32_errors.h"
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "fileaccess/system_host_io.h"
 
 namespace quorvel::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  // A name nobody else holds: create_directory fails where the folder exists already.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "quorvel-test-%08x", random());
+    root_ = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(root_))
+      return;
+  }
+  throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -59,6 +75,25 @@ std::string ReadBytes(const std::string& path) {
 }
 
 bool SetImmutable(const std::string& path, bool on) {
+#ifdef _WIN32
+  const std::wstring name = WideFromUtf8(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      !SetFileAttributesW(name.c_str(), on ? attributes | FILE_ATTRIBUTE_READONLY
+                                           : attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+    return false;
+  }
+  if (!on)
+    return true;
+  // Wine run as root writes to a read-only file all the same.
+  SystemHostIo host;
+  const int fd = host.Open(path.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return true;
+  host.Close(fd);
+  SetFileAttributesW(name.c_str(), attributes);
+  return false;
+#else
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return false;
@@ -70,6 +105,19 @@ bool SetImmutable(const std::string& path, bool on) {
   }
   close(fd);
   return done;
+#endif
+}
+
+FileStatus StatusOf(const std::string& path) {
+  SystemHostIo host;
+  const int fd = host.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  FileStatus status;
+  const bool looked = fd >= 0 && host.FstatTimes(fd, &status) == 0;
+  if (fd >= 0)
+    host.Close(fd);
+  if (!looked)
+    throw std::runtime_error("cannot look at " + path);
+  return status;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
