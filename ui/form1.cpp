@@ -27,6 +27,9 @@
 #include "ui/message_box.h"
 #include "ui/picture_box.h"
 #include "ui/program.h"
+#ifdef Q_OS_WIN
+#include "ui/save_shutdown_reason.h"
+#endif
 #include "ui/twips_layout.h"
 
 namespace quorvel::ui {
@@ -219,6 +222,9 @@ void Form1::Open(const std::optional<QString>& handed) {
 }
 
 void Form1::Save() {
+#ifdef Q_OS_WIN
+  const SaveShutdownReason shutdownReason(*this);
+#endif
   Run([this](Editor& editor) {
     if (SaveTrack(editor).outcome == SaveOutcome::kSaved)
       namesChanged_ = false;
