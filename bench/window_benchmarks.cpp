@@ -22,7 +22,7 @@
 #include "core/editor_state.h"
 #include "core/open_track.h"
 #include "core/tail_write_back.h"
-#include "fileaccess/host_io.h"
+#include "fileaccess/system_host_io.h"
 #include "ui/form1.h"
 #include "ui/twips_layout.h"
 
@@ -103,7 +103,7 @@ struct DoNothingEditor {
     window.path = track.path;
     OpenTrack(editor);
   }
-  PosixHostIo io;
+  SystemHostIo io;
   FileServices files{io};
   BenchWindow window;
   Editor editor{window, files};

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "fileaccess/system_host_io.h"
 #include "port/licence_notice.h"
 
 #include <filesystem>
@@ -90,7 +91,7 @@ std::vector<std::string> Copies(Arguments words) {
 }  // namespace
 
 int RunCli(Arguments args, std::ostream& out, std::ostream& err) {
-  PosixHostIo io;
+  SystemHostIo io;
   return RunCli(args, out, err, io);
 }
 

@@ -15,6 +15,14 @@ namespace {
 
 constexpr int64_t kFirstReadBlock = 8 * 1024;
 constexpr int64_t kLargestReadBlock = 64 * 1024;
+#ifdef _WIN32
+constexpr const char* kPathSeparators = "/\\";
+// A path of 32,767 UTF-16 units, each of up to three bytes in UTF-8.
+constexpr std::size_t kLongestPath = 3 * 32 * 1024;
+#else
+constexpr const char* kPathSeparators = "/";
+constexpr std::size_t kLongestPath = PATH_MAX;
+#endif
 
 bool ForbidsWriting(int error) {
   return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
@@ -56,6 +64,10 @@ Failure LockFailure(int error) {
   return HostFailure(error);
 }
 
+FileIdentity IdentityOf(const FileStatus& status) {
+  return {status.device, status.index};
+}
+
 bool AddressesRecords(int16_t mode) {
   return mode == file_mode::kRecords || mode == file_mode::kBinary;
 }
@@ -83,21 +95,21 @@ FileServices::~FileServices() {
 std::string FileServices::FindFile(const std::string& path) {
   if (path.empty())
     return {};
-  struct stat info {};
-  if (io_.Stat(path.c_str(), &info) != 0) {
+  FileStatus status;
+  if (io_.Stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT || errno == ENOTDIR)
       return {};
     throw HostFailure(errno);
   }
-  if (!S_ISREG(info.st_mode))
+  if (status.kind != FileKind::kOrdinary)
     return {};
-  return path.substr(path.find_last_of('/') + 1);
+  return path.substr(path.find_last_of(kPathSeparators) + 1);
 }
 
 bool FileServices::AnythingAt(const std::string& path) {
-  struct stat info {};
+  FileStatus status;
   return !path.empty() &&
-         (io_.Stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR));
+         (io_.Stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR));
 }
 
 int16_t FileServices::NextFreeHandle() const {
@@ -140,21 +152,21 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   const int lockError = lockable ? TakeLock(io_, entry.fd, *intent.lock) : 0;
   // One look at the open file gives its kind and identity, and its size until something is
   // written. Only an ordinary file is ever read or written.
-  struct stat info {};
-  const bool looked = io_.Fstat(entry.fd, &info) == 0;
-  if (!looked || !S_ISREG(info.st_mode) || lockError != 0) {
+  FileStatus status;
+  const bool looked = io_.Fstat(entry.fd, &status) == 0;
+  if (!looked || status.kind != FileKind::kOrdinary || lockError != 0) {
     const int error = errno;
     io_.Close(entry.fd);
     if (!looked)
       throw HostFailure(error);
-    if (!S_ISREG(info.st_mode))
+    if (status.kind != FileKind::kOrdinary)
       throw Failure(failure_code::kNotOrdinaryFile);
     throw LockFailure(lockError);
   }
-  entry.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  entry.identity = IdentityOf(status);
   entry.readOnly = intent.access == Access::kReadOnly;
-  entry.knownSize = info.st_size;
-  entry.openLength = info.st_size;
+  entry.knownSize = status.size;
+  entry.openLength = status.size;
   if (open_.size() <= static_cast<std::size_t>(handle))
     open_.resize(static_cast<std::size_t>(handle) + 1);
   open_[handle] = std::make_unique<OpenEntry>(std::move(entry));
@@ -207,9 +219,8 @@ void FileServices::FillCache(OpenEntry& entry, int64_t offset, int64_t count) {
   const int64_t needed = grows ? toRead : offset + count - start;
   int64_t filled = 0;
   while (filled < needed) {
-    const ssize_t got =
-        io_.Pread(entry.fd, block.get() + filled, static_cast<std::size_t>(toRead - filled),
-                  static_cast<off_t>(start + filled));
+    const ssize_t got = io_.Pread(entry.fd, block.get() + filled,
+                                  static_cast<std::size_t>(toRead - filled), start + filled);
     if (got < 0) {
       if (errno == EINTR)
         continue;
@@ -302,9 +313,8 @@ void FileServices::WritePending(OpenEntry& entry) {
   run.swap(entry.pending);  // a failed run is dropped, never written again later
   std::size_t written = 0;
   while (written < run.size()) {
-    const ssize_t put =
-        io_.Pwrite(entry.fd, run.data() + written, run.size() - written,
-                   static_cast<off_t>(entry.pendingStart + static_cast<int64_t>(written)));
+    const ssize_t put = io_.Pwrite(entry.fd, run.data() + written, run.size() - written,
+                                   entry.pendingStart + static_cast<int64_t>(written));
     if (put < 0 && errno == EINTR)
       continue;
     if (put <= 0)
@@ -319,10 +329,10 @@ int64_t FileServices::Length(int16_t handle) {
   OpenEntry& entry = Entry(handle);
   WritePending(entry);
   if (!entry.knownSize) {
-    struct stat info {};
-    if (io_.Fstat(entry.fd, &info) != 0)
+    FileStatus status;
+    if (io_.Fstat(entry.fd, &status) != 0)
       throw HostFailure(errno);
-    entry.knownSize = info.st_size;
+    entry.knownSize = status.size;
   }
   return *entry.knownSize;
 }
@@ -340,7 +350,7 @@ void FileServices::SetFileLength(int16_t handle, int64_t length) {
   WritePending(entry);
   DropCache(entry);
   entry.knownSize.reset();
-  if (io_.Ftruncate(entry.fd, static_cast<off_t>(length)) != 0)
+  if (io_.Ftruncate(entry.fd, length) != 0)
     throw HostFailure(errno);
   entry.changedEnd = std::max({entry.changedEnd, length, entry.openLength});
 }
@@ -370,11 +380,11 @@ void FileServices::Lock(int16_t handle, LockKind kind) {
 FileStamp FileServices::Stamp(int16_t handle) {
   OpenEntry& entry = Entry(handle);
   WritePending(entry);
-  struct stat info {};
-  if (io_.FstatTimes(entry.fd, &info) != 0)
+  FileStatus status;
+  if (io_.FstatTimes(entry.fd, &status) != 0)
     throw HostFailure(errno);
-  entry.knownSize = info.st_size;
-  return {info.st_size, info.st_mtim, info.st_ctim};
+  entry.knownSize = status.size;
+  return {status.size, status.modified, status.changed};
 }
 
 void FileServices::SetModified(int16_t handle, const struct timespec& when) {
@@ -387,26 +397,26 @@ void FileServices::SetModified(int16_t handle, const struct timespec& when) {
 
 bool FileServices::StillNamedBy(int16_t handle, const std::string& path) {
   const OpenEntry& entry = Entry(handle);
-  struct stat info {};
-  if (io_.Stat(path.c_str(), &info) != 0)
+  FileStatus status;
+  if (io_.Stat(path.c_str(), &status) != 0)
     return errno != ENOENT && errno != ENOTDIR;
-  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)} ==
-         entry.identity;
+  return IdentityOf(status) == entry.identity;
 }
 
 int64_t FileServices::LinkCount(int16_t handle) {
-  struct stat info {};
-  if (io_.Fstat(Entry(handle).fd, &info) != 0)
+  FileStatus status;
+  if (io_.Fstat(Entry(handle).fd, &status) != 0)
     throw HostFailure(errno);
-  return static_cast<int64_t>(info.st_nlink);
+  return static_cast<int64_t>(status.links);
 }
 
 std::string FileServices::PathNow(int16_t handle) {
-  char buffer[PATH_MAX];
-  const ssize_t length = io_.PathOf(Entry(handle).fd, buffer, sizeof buffer);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
+  std::string buffer(kLongestPath, '\0');
+  const ssize_t length = io_.PathOf(Entry(handle).fd, buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
     return {};
-  return std::string(buffer, static_cast<std::size_t>(length));
+  buffer.resize(static_cast<std::size_t>(length));
+  return buffer;
 }
 
 int64_t FileServices::ChangedEnd(int16_t handle) {

@@ -5,7 +5,9 @@
 namespace quorvel {
 
 void FailWritesPastTheFileSizeLimit() {
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 }  // namespace quorvel

@@ -21,10 +21,14 @@ int16_t FailureCodeForErrno(int error) {
       return kPathNotFound;
     case ENXIO:
     case ENODEV:
+#ifdef ENOMEDIUM
     case ENOMEDIUM:
+#endif
       return kDeviceUnavailable;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
       return kDiskFull;
     case EMFILE:

@@ -35,15 +35,15 @@ std::shared_ptr<MemoryHostIo::Inode> MemoryHostIo::NewInode(std::string bytes) {
   return inode;
 }
 
-void MemoryHostIo::Describe(const Inode& inode, struct stat* info) const {
-  *info = {};
-  info->st_mode = S_IFREG | 0644;
-  info->st_dev = 1;
-  info->st_ino = inode.number;
-  info->st_size = static_cast<off_t>(inode.bytes.size());
-  info->st_nlink = file_.get() == &inode ? 1 : 0;
-  info->st_mtim = inode.modified;
-  info->st_ctim = inode.changed;
+void MemoryHostIo::Describe(const Inode& inode, FileStatus* status) const {
+  *status = {};
+  status->kind = FileKind::kOrdinary;
+  status->size = static_cast<int64_t>(inode.bytes.size());
+  status->device = 1;
+  status->index = inode.number;
+  status->links = file_.get() == &inode ? 1 : 0;
+  status->modified = inode.modified;
+  status->changed = inode.changed;
 }
 
 void MemoryHostIo::Touch(Inode& inode) {
@@ -79,24 +79,24 @@ int MemoryHostIo::Open(const char* path, int flags, mode_t) {
   return fd;
 }
 
-int MemoryHostIo::Stat(const char* path, struct stat* info) {
+int MemoryHostIo::Stat(const char* path, FileStatus* status) {
   if (path_ != path || !file_)
     return Fail(ENOENT);
-  Describe(*file_, info);
-  info->st_mtim = info->st_ctim = {};
+  Describe(*file_, status);
+  status->modified = status->changed = {};
   return 0;
 }
 
-int MemoryHostIo::Fstat(int fd, struct stat* info) {
+int MemoryHostIo::Fstat(int fd, FileStatus* status) {
   const Descriptor* descriptor = Find(fd);
   if (!descriptor)
     return -1;
-  Describe(*descriptor->inode, info);
-  info->st_mtim = info->st_ctim = {};
+  Describe(*descriptor->inode, status);
+  status->modified = status->changed = {};
   return 0;
 }
 
-ssize_t MemoryHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
+ssize_t MemoryHostIo::Pread(int fd, void* buffer, size_t count, int64_t offset) {
   const Descriptor* descriptor = Find(fd);
   if (!descriptor)
     return -1;
@@ -111,7 +111,7 @@ ssize_t MemoryHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
-ssize_t MemoryHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+ssize_t MemoryHostIo::Pwrite(int fd, const void* buffer, size_t count, int64_t offset) {
   const Descriptor* descriptor = Find(fd);
   if (!descriptor)
     return -1;
@@ -128,7 +128,7 @@ ssize_t MemoryHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t off
   return static_cast<ssize_t>(count);
 }
 
-int MemoryHostIo::Ftruncate(int fd, off_t length) {
+int MemoryHostIo::Ftruncate(int fd, int64_t length) {
   const Descriptor* descriptor = Find(fd);
   if (!descriptor)
     return -1;
@@ -155,11 +155,11 @@ int MemoryHostIo::Lock(int fd, short type) {
   return allowed ? 0 : Fail(EBADF);
 }
 
-int MemoryHostIo::FstatTimes(int fd, struct stat* info) {
+int MemoryHostIo::FstatTimes(int fd, FileStatus* status) {
   const Descriptor* descriptor = Find(fd);
   if (!descriptor)
     return -1;
-  Describe(*descriptor->inode, info);
+  Describe(*descriptor->inode, status);
   return 0;
 }
 

@@ -27,15 +27,15 @@ class MemoryHostIo : public HostIo {
   void Remove() { file_.reset(); }
 
   int Open(const char* path, int flags, mode_t mode) override;
-  int Stat(const char* path, struct stat* info) override;
-  int Fstat(int fd, struct stat* info) override;
-  ssize_t Pread(int fd, void* buffer, size_t count, off_t offset) override;
-  ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) override;
-  int Ftruncate(int fd, off_t length) override;
+  int Stat(const char* path, FileStatus* status) override;
+  int Fstat(int fd, FileStatus* status) override;
+  ssize_t Pread(int fd, void* buffer, size_t count, int64_t offset) override;
+  ssize_t Pwrite(int fd, const void* buffer, size_t count, int64_t offset) override;
+  int Ftruncate(int fd, int64_t length) override;
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Lock(int fd, short type) override;
-  int FstatTimes(int fd, struct stat* info) override;
+  int FstatTimes(int fd, FileStatus* status) override;
   int Futimens(int fd, const struct timespec times[2]) override;
   ssize_t PathOf(int fd, char* buffer, size_t size) override;
 
@@ -54,7 +54,7 @@ class MemoryHostIo : public HostIo {
   };
 
   std::shared_ptr<Inode> NewInode(std::string bytes);
-  void Describe(const Inode& inode, struct stat* info) const;
+  void Describe(const Inode& inode, FileStatus* status) const;
   // A write or a change of length: both times move on.
   void Touch(Inode& inode);
   // The open descriptor, or null with errno set.

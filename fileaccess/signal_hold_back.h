@@ -6,7 +6,8 @@ namespace quorvel {
 // such a signal is pending. While a SignalHoldBack lives, the catchable ones (SIGINT, SIGTERM,
 // SIGHUP, ...) are caught in whichever thread they reach and held; when the last hold ends, the
 // first one held ends the process as it would have, with the file whole. Outside a hold they act
-// at once, as before. Signals the process ignores or handles itself are left alone.
+// at once, as before. Signals the process ignores or handles itself are left alone. On Windows the
+// console control events are held the same way (console_hold_back.cpp).
 class SignalHoldBack {
  public:
   SignalHoldBack();

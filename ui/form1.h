@@ -7,7 +7,7 @@
 
 #include "core/editor_state.h"
 #include "fileaccess/file_services.h"
-#include "fileaccess/host_io.h"
+#include "fileaccess/system_host_io.h"
 #include "port/window_port.h"
 #include "ui/list_mirror.h"
 
@@ -75,7 +75,7 @@ class Form1 : public QMainWindow, public WindowPort {
 
   class UserPointer;
 
-  PosixHostIo io_;
+  SystemHostIo io_;
   FileServices files_{io_};
   Editor editor_{*this, files_};
 

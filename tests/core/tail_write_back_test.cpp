@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -155,8 +154,7 @@ class SaveFaults : public WriteBackTest, public ::testing::WithParamInterface<Sa
 TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
   const SaveFault& fault = GetParam();
   const std::string path = OpenAndEditExample();
-  struct stat before {};
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const FileStatus before = StatusOf(path);
   io.Fail(fault.call, fault.nth, fault.error);
   SaveTrack(editor);
 
@@ -170,11 +168,10 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
     EXPECT_EQ(window.messages[0].text, fault.message);
   }
   ExpectEditsKept();
-  struct stat after {};
-  ASSERT_EQ(stat(path.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-              after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+  const FileStatus after = StatusOf(path);
+  EXPECT_EQ(after.index, before.index);
+  EXPECT_TRUE(after.modified.tv_sec == before.modified.tv_sec &&
+              after.modified.tv_nsec == before.modified.tv_nsec)
       << "backup and sync tools would see a change that never happened";
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"track.DAT"}));
 

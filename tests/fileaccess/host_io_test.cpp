@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "fileaccess/host_io.h"
 #include "fileaccess/memory_host_io.h"
+#include "fileaccess/system_host_io.h"
 #include "support/temp_dir.h"
 
 namespace quorvel::testing {
@@ -35,7 +35,7 @@ struct PosixHost : Host {
   std::string path() const override { return dir.Path("TRACK.DAT"); }
   void Remove() override { unlink(path().c_str()); }
   TempDir dir;
-  PosixHostIo host;
+  SystemHostIo host;
 };
 
 struct MemoryHost : Host {
@@ -53,11 +53,11 @@ std::string Result(long long value) {
 }
 
 std::string SizeOf(HostIo& io, int fd) {
-  struct stat info {};
-  return io.Fstat(fd, &info) == 0 ? std::to_string(info.st_size) : Result(-1);
+  FileStatus status;
+  return io.Fstat(fd, &status) == 0 ? std::to_string(status.size) : Result(-1);
 }
 
-std::string Read(HostIo& io, int fd, off_t offset) {
+std::string Read(HostIo& io, int fd, int64_t offset) {
   char buffer[16] = {};
   const ssize_t got = io.Pread(fd, buffer, sizeof buffer, offset);
   return got < 0 ? Result(got) : std::string(buffer, static_cast<std::size_t>(got));
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BothHosts,
     ::testing::Values(Case{"NothingIsCreatedUnlessAsked", false,
                            [](Host& h, Transcript& log) {
-                             struct stat status {};
+                             FileStatus status;
                              log << Result(h.io().Open(h.path().c_str(), O_RDWR, 0));
                              log << Result(h.io().Stat(h.path().c_str(), &status));
                            },
@@ -142,14 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                              HostIo& io = h.io();
                              const int old = io.Open(h.path().c_str(), O_RDWR, 0);
                              h.Remove();
-                             struct stat status {};
+                             FileStatus status;
                              log << Result(io.Stat(h.path().c_str(), &status)) << Read(io, old, 0);
                              const int fresh = io.Open(h.path().c_str(), O_RDWR | O_CREAT, 0644);
-                             struct stat before {};
-                             struct stat after {};
+                             FileStatus before;
+                             FileStatus after;
                              io.Fstat(old, &before);
                              io.Fstat(fresh, &after);
-                             log << (before.st_ino == after.st_ino ? "same" : "another")
+                             log << (before.index == after.index ? "same" : "another")
                                  << SizeOf(io, fresh);
                              io.Close(old);
                              io.Close(fresh);

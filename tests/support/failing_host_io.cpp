@@ -44,13 +44,13 @@ int FailingHostIo::Open(const char* path, int flags, mode_t mode) {
   openFlags_.push_back(flags);
   return Fails(HostCall::kOpen) ? -1 : host_.Open(path, flags, mode);
 }
-int FailingHostIo::Stat(const char* path, struct stat* info) {
-  return Fails(HostCall::kStat) ? -1 : host_.Stat(path, info);
+int FailingHostIo::Stat(const char* path, FileStatus* status) {
+  return Fails(HostCall::kStat) ? -1 : host_.Stat(path, status);
 }
-int FailingHostIo::Fstat(int fd, struct stat* info) {
-  return Fails(HostCall::kFstat) ? -1 : host_.Fstat(fd, info);
+int FailingHostIo::Fstat(int fd, FileStatus* status) {
+  return Fails(HostCall::kFstat) ? -1 : host_.Fstat(fd, status);
 }
-ssize_t FailingHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
+ssize_t FailingHostIo::Pread(int fd, void* buffer, size_t count, int64_t offset) {
   if (Fails(HostCall::kPread))
     return -1;
   const ssize_t got = host_.Pread(fd, buffer, count, offset);
@@ -58,14 +58,14 @@ ssize_t FailingHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
     bytesRead_ += got;
   return got;
 }
-ssize_t FailingHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+ssize_t FailingHostIo::Pwrite(int fd, const void* buffer, size_t count, int64_t offset) {
   if (Fails(HostCall::kPwrite))
     return -1;
   if (writeLimit_ != 0 && count > writeLimit_)
     count = writeLimit_;
   return host_.Pwrite(fd, buffer, count, offset);
 }
-int FailingHostIo::Ftruncate(int fd, off_t length) {
+int FailingHostIo::Ftruncate(int fd, int64_t length) {
   return Fails(HostCall::kFtruncate) ? -1 : host_.Ftruncate(fd, length);
 }
 int FailingHostIo::Fsync(int fd) {
@@ -82,8 +82,8 @@ int FailingHostIo::Close(int fd) {
 int FailingHostIo::Lock(int fd, short type) {
   return Fails(HostCall::kLock) ? -1 : host_.Lock(fd, type);
 }
-int FailingHostIo::FstatTimes(int fd, struct stat* info) {
-  return Fails(HostCall::kFstatTimes) ? -1 : host_.FstatTimes(fd, info);
+int FailingHostIo::FstatTimes(int fd, FileStatus* status) {
+  return Fails(HostCall::kFstatTimes) ? -1 : host_.FstatTimes(fd, status);
 }
 int FailingHostIo::Futimens(int fd, const struct timespec times[2]) {
   return Fails(HostCall::kFutimens) ? -1 : host_.Futimens(fd, times);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "fileaccess/host_io.h"
+#include "fileaccess/system_host_io.h"
 
 namespace quorvel::testing {
 
@@ -29,7 +29,7 @@ enum class HostCall {
 // The calls of a host, the real one unless another is given, except those chosen to fail.
 class FailingHostIo : public HostIo {
  public:
-  FailingHostIo() : FailingHostIo(posix_) {}
+  FailingHostIo() : FailingHostIo(system_) {}
   explicit FailingHostIo(HostIo& host) : host_(host) {}
 
   // The nth call of `call` from now on fails with `error`, and so do the `times - 1` after it.
@@ -52,15 +52,15 @@ class FailingHostIo : public HostIo {
   int64_t BytesRead() const { return bytesRead_; }
 
   int Open(const char* path, int flags, mode_t mode) override;
-  int Stat(const char* path, struct stat* info) override;
-  int Fstat(int fd, struct stat* info) override;
-  ssize_t Pread(int fd, void* buffer, size_t count, off_t offset) override;
-  ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) override;
-  int Ftruncate(int fd, off_t length) override;
+  int Stat(const char* path, FileStatus* status) override;
+  int Fstat(int fd, FileStatus* status) override;
+  ssize_t Pread(int fd, void* buffer, size_t count, int64_t offset) override;
+  ssize_t Pwrite(int fd, const void* buffer, size_t count, int64_t offset) override;
+  int Ftruncate(int fd, int64_t length) override;
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Lock(int fd, short type) override;
-  int FstatTimes(int fd, struct stat* info) override;
+  int FstatTimes(int fd, FileStatus* status) override;
   int Futimens(int fd, const struct timespec times[2]) override;
   ssize_t PathOf(int fd, char* buffer, size_t size) override;
 
@@ -79,7 +79,7 @@ class FailingHostIo : public HostIo {
   // fail.
   bool Fails(HostCall call);
 
-  PosixHostIo posix_;
+  SystemHostIo system_;
   HostIo& host_;
   std::array<Plan, static_cast<std::size_t>(HostCall::kCount)> plans_{};
   std::size_t writeLimit_ = 0;

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "fileaccess/system_host_io.h"
+
 namespace quorvel::testing {
 
-// An open file description with a lock over the whole file, as another program may hold, for as
-// long as it lives.
+// An open file of its own with a lock over the whole file, as another program may hold, for as
+// long as it lives: the system's host keeps each open's lock apart from every other open's.
 class HeldLock {
  public:
   HeldLock(const std::string& path, short type);
@@ -17,6 +19,7 @@ class HeldLock {
   const std::string& why() const { return why_; }
 
  private:
+  SystemHostIo host_;
   int fd_;
   std::string why_;
 };

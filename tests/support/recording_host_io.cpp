@@ -5,16 +5,16 @@ namespace quorvel::testing {
 int RecordingHostIo::Open(const char* path, int flags, mode_t mode) {
   return host_.Open(path, flags, mode);
 }
-int RecordingHostIo::Stat(const char* path, struct stat* info) {
-  return host_.Stat(path, info);
+int RecordingHostIo::Stat(const char* path, FileStatus* status) {
+  return host_.Stat(path, status);
 }
-int RecordingHostIo::Fstat(int fd, struct stat* info) {
-  return host_.Fstat(fd, info);
+int RecordingHostIo::Fstat(int fd, FileStatus* status) {
+  return host_.Fstat(fd, status);
 }
-ssize_t RecordingHostIo::Pread(int fd, void* buffer, size_t count, off_t offset) {
+ssize_t RecordingHostIo::Pread(int fd, void* buffer, size_t count, int64_t offset) {
   return host_.Pread(fd, buffer, count, offset);
 }
-ssize_t RecordingHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+ssize_t RecordingHostIo::Pwrite(int fd, const void* buffer, size_t count, int64_t offset) {
   const ssize_t written = host_.Pwrite(fd, buffer, count, offset);
   if (written > 0) {
     changes_.push_back(
@@ -23,7 +23,7 @@ ssize_t RecordingHostIo::Pwrite(int fd, const void* buffer, size_t count, off_t 
   }
   return written;
 }
-int RecordingHostIo::Ftruncate(int fd, off_t length) {
+int RecordingHostIo::Ftruncate(int fd, int64_t length) {
   const int result = host_.Ftruncate(fd, length);
   if (result == 0)
     changes_.push_back({FileChange::Kind::kSetLength, length, {}});
@@ -41,8 +41,8 @@ int RecordingHostIo::Close(int fd) {
 int RecordingHostIo::Lock(int fd, short type) {
   return host_.Lock(fd, type);
 }
-int RecordingHostIo::FstatTimes(int fd, struct stat* info) {
-  return host_.FstatTimes(fd, info);
+int RecordingHostIo::FstatTimes(int fd, FileStatus* status) {
+  return host_.FstatTimes(fd, status);
 }
 int RecordingHostIo::Futimens(int fd, const struct timespec times[2]) {
   return host_.Futimens(fd, times);

@@ -1,24 +1,36 @@
 #include "support/temp_dir.h"
 
+#ifdef __linux__
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "fileaccess/system_host_io.h"
 
 namespace quorvel::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  // A name nobody else holds: create_directory fails where the folder exists already.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "quorvel-test-%08x", random());
+    root_ = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(root_))
+      return;
+  }
+  throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -58,7 +70,10 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool SetImmutable(const std::string& path, bool on) {
+bool SetImmutable([[maybe_unused]] const std::string& path, [[maybe_unused]] bool on) {
+#ifndef __linux__
+  return false;  // only Linux has the attribute
+#else
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return false;
@@ -70,6 +85,19 @@ bool SetImmutable(const std::string& path, bool on) {
   }
   close(fd);
   return done;
+#endif
+}
+
+FileStatus StatusOf(const std::string& path) {
+  SystemHostIo host;
+  const int fd = host.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  FileStatus status;
+  const bool looked = fd >= 0 && host.FstatTimes(fd, &status) == 0;
+  if (fd >= 0)
+    host.Close(fd);
+  if (!looked)
+    throw std::runtime_error("cannot look at " + path);
+  return status;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "fileaccess/host_io.h"
+
 namespace quorvel::testing {
 
 // The names of the entries in `folder`, sorted.
@@ -30,6 +32,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // The lines of a program's output, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 std::string ReadBytes(const std::string& path);
+
+// The file's status with its times, as the system's host gives it; throws where it can't.
+FileStatus StatusOf(const std::string& path);
 
 // Sets or clears the immutable attribute; false where the file system or the user cannot.
 bool SetImmutable(const std::string& path, bool on);
