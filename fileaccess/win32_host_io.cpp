@@ -33,12 +33,11 @@ int Fail(int error) {
   return -1;
 }
 
-int FailOpen() {
+void FailOpen() {
   const DWORD error = GetLastError();
-  if (error == ERROR_ACCESS_DENIED && RtlGetLastNtStatus() == kDeletePending)
-    return Fail(ENOENT);
-  errno = ErrnoForWin32Error(error);
-  return -1;
+  errno = error == ERROR_ACCESS_DENIED && RtlGetLastNtStatus() == kDeletePending
+              ? ENOENT
+              : ErrnoForWin32Error(error);
 }
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
@@ -94,6 +93,30 @@ FILETIME FileTimeOf(const struct timespec& when) {
   return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
+// A file deleted while open keeps its name on Windows until its last handle closes, unless the
+// file system removes names at once; either way the name will not last, so it names no file here.
+bool DeletePending(HANDLE handle) {
+  FILE_STANDARD_INFO standard;
+  return GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+         standard.DeletePending;
+}
+
+// Opens `name` as CreateFileW does, but fails with ENOENT for a file that is to be deleted.
+HANDLE OpenNamed(const std::wstring& name, DWORD access, DWORD disposition) {
+  const HANDLE handle =
+      CreateFileW(name.c_str(), access, kShareAll, nullptr, disposition, kOpenFlags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    FailOpen();
+    return handle;
+  }
+  if (DeletePending(handle)) {
+    CloseHandle(handle);
+    errno = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
 int Describe(HANDLE handle, bool withTimes, FileStatus* status) {
   *status = {};
   const DWORD type = GetFileType(handle);
@@ -113,8 +136,6 @@ int Describe(HANDLE handle, bool withTimes, FileStatus* status) {
   status->size = standard.EndOfFile.QuadPart;
   status->device = info.dwVolumeSerialNumber;
   status->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  // A file deleted while open keeps its name until its last handle closes, but has no name that
-  // will last.
   status->links = standard.DeletePending ? 0 : info.nNumberOfLinks;
   if (withTimes) {
     FILE_BASIC_INFO basic;
@@ -180,10 +201,9 @@ int Win32HostIo::Open(const char* path, int flags, mode_t) {
   const DWORD wanted =
       (opened.readable ? GENERIC_READ : DWORD{0}) | (opened.writable ? GENERIC_WRITE : DWORD{0});
   const DWORD disposition = (flags & O_CREAT) != 0 ? OPEN_ALWAYS : OPEN_EXISTING;
-  opened.handle =
-      CreateFileW(name.c_str(), wanted, kShareAll, nullptr, disposition, kOpenFlags, nullptr);
+  opened.handle = OpenNamed(name, wanted, disposition);
   if (opened.handle == INVALID_HANDLE_VALUE)
-    return FailOpen();
+    return -1;
   if ((flags & O_TRUNC) != 0 && opened.writable && !SetLength(opened.handle, 0)) {
     const int failed = FailWithLastError();
     CloseHandle(opened.handle);
@@ -202,10 +222,9 @@ int Win32HostIo::Stat(const char* path, FileStatus* status) {
   if (name.empty())
     return -1;
   // Asks for no access at all: what another program's sharing denies does not stop a look.
-  const HANDLE handle =
-      CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, kOpenFlags, nullptr);
+  const HANDLE handle = OpenNamed(name, 0, OPEN_EXISTING);
   if (handle == INVALID_HANDLE_VALUE)
-    return FailOpen();
+    return -1;
   const int result = Describe(handle, false, status);
   const int error = errno;
   CloseHandle(handle);
@@ -333,6 +352,9 @@ ssize_t Win32HostIo::PathOf(int fd, char* buffer, size_t size) {
   const OpenHandle* open = Find(fd);
   if (!open)
     return -1;
+  // Linux names a deleted file "... (deleted)"; here it has no path.
+  if (DeletePending(open->handle))
+    return Fail(ENOENT);
   std::wstring wide(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =

@@ -153,8 +153,8 @@ TEST_F(BatchTest, CheckJamsNamesEveryMissingJam) {
   const std::vector<std::string> lines = Lines(json.out);
   ASSERT_EQ(lines.size(), 2u) << json.out;
   EXPECT_EQ(nlohmann::json::parse(lines[1]),
-            nlohmann::json::parse(R"({"path":")" + c +
-                                  R"(","index":1,"name":"gone\\x.jam","problem":"missing jam"})"));
+            nlohmann::json::parse(R"({"path":)" + nlohmann::json(c).dump() +
+                                  R"(,"index":1,"name":"gone\\x.jam","problem":"missing jam"})"));
 
   EXPECT_EQ(Cli({"check", "--jams", jams, b}).status, 0);
   EXPECT_EQ(Cli({"check", "--jams", jams, a, b}).status, 1) << "the worst file, not the last";

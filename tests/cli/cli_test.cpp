@@ -46,7 +46,8 @@ TEST_F(CliTest, JsonReportsEveryFileWithItsOutcome) {
   while (std::getline(lines, line))
     files.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0], nlohmann::json::parse(R"({"path": ")" + track + R"(", "outcome": "ok",
+  EXPECT_EQ(files[0], nlohmann::json::parse(R"({"path": )" + nlohmann::json(track).dump() +
+                                            R"(, "outcome": "ok",
       "names": ["a.jam", "b\\c.jam"], "firstNamePos": 10, "separator": 0,
       "trailer": [1, 2, 3, 4], "length": 27})"));
   EXPECT_EQ(files[1]["outcome"], "not a track file");
@@ -56,6 +57,9 @@ TEST_F(CliTest, JsonReportsEveryFileWithItsOutcome) {
 }
 
 TEST_F(CliTest, JsonPathsAreEscapedAndWhatIsNotUtf8IsReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows forbids quotes in names and names that are not Unicode";
+#endif
   const std::string track = Track(kExample, "q\"\\\xff.DAT");
   const CliRun run = Cli({"list", "--json", track});
   EXPECT_EQ(run.status, 0) << run.err;

@@ -2,8 +2,9 @@
 // that could not be read back, bytes between the names, files the editor cannot or may not read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -236,10 +237,14 @@ TEST_F(EdgeFaultTest, AFifoPutAtThePathBeforeTheOpenIsRefusedWithoutWaiting) {
   Open(listed);
   const std::string other = MakeTrack(kExample, "other.DAT");
   window.messages.clear();
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs";
+#else
   io.BeforeNextOpen([&] {
     fs::remove(other);
     ASSERT_EQ(mkfifo(other.c_str(), 0644), 0);
   });
+#endif
   EXPECT_EQ(OpenResultFor(other).outcome, OpenOutcome::kNotOpened);
   EXPECT_EQ(
       window.messages,
@@ -302,22 +307,26 @@ TEST_P(OpenErrors, ShowTheTableBoxOrTheHostReason) {
   EXPECT_EQ(files.NextFreeHandle(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostErrors, OpenErrors,
-    ::testing::Values(OpenError{"IoError", EIO, nullptr, kWarningBox,
-                                "the device reported an input/output error"},
-                      OpenError{"Vanished", ENOENT, "Il percorso non esiste."},
-                      OpenError{"LinkLoop", ELOOP, nullptr},
-                      OpenError{"NoDevice", ENXIO, "La periferica non è disponibile.", kRetryBox},
-                      OpenError{"NoMedium", ENOMEDIUM, "La periferica non è disponibile.",
-                                kRetryBox},
-                      OpenError{"NameTooLong", ENAMETOOLONG, "Nome di file non valido."},
-                      OpenError{"NameNotEncodable", EILSEQ, "Nome di file non valido."},
-                      OpenError{"NotPermitted", EPERM, nullptr},
-                      OpenError{"TooManyOpen", EMFILE, nullptr},
-                      OpenError{"TooManyOpenInTheSystem", ENFILE, nullptr},
-                      OpenError{"TooLarge", EOVERFLOW, nullptr}),
-    [](const auto& row) { return std::string(row.param.label); });
+std::vector<OpenError> OpenErrorRows() {
+  std::vector<OpenError> rows{
+      OpenError{"IoError", EIO, nullptr, kWarningBox, "the device reported an input/output error"},
+      OpenError{"Vanished", ENOENT, "Il percorso non esiste."},
+      OpenError{"LinkLoop", ELOOP, nullptr},
+      OpenError{"NoDevice", ENXIO, "La periferica non è disponibile.", kRetryBox},
+      OpenError{"NameTooLong", ENAMETOOLONG, "Nome di file non valido."},
+      OpenError{"NameNotEncodable", EILSEQ, "Nome di file non valido."},
+      OpenError{"NotPermitted", EPERM, nullptr},
+      OpenError{"TooManyOpen", EMFILE, nullptr},
+      OpenError{"TooManyOpenInTheSystem", ENFILE, nullptr},
+      OpenError{"TooLarge", EOVERFLOW, nullptr}};
+#ifdef ENOMEDIUM  // Linux only
+  rows.push_back({"NoMedium", ENOMEDIUM, "La periferica non è disponibile.", kRetryBox});
+#endif
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostErrors, OpenErrors, ::testing::ValuesIn(OpenErrorRows()),
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
   const std::string path = OpenAndEditExample();
@@ -333,14 +342,11 @@ TEST_F(EdgeFaultTest, AnUnavailableDeviceAtSaveIsReportedOnce) {
 TEST_F(EdgeFaultTest, AFileOverTwoGibibytesIsRefusedWithItsLength) {
   const std::string path = dir.Path("huge.DAT");
   const int64_t length = (int64_t{1} << 32) + 4096;
-  {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const bool sized = ftruncate(fd, length) == 0;
-    close(fd);
-    if (!sized)
-      GTEST_SKIP() << "this file system holds no sparse file of 4 GiB";
-  }
+  WriteBytes(path, "");
+  std::error_code failed;
+  fs::resize_file(path, static_cast<std::uintmax_t>(length), failed);
+  if (failed)
+    GTEST_SKIP() << "this file system holds no sparse file of 4 GiB";
   Open(MakeTrack(kExample));
   window.messages.clear();
   const OpenResult result = OpenResultFor(path);

@@ -180,23 +180,28 @@ TEST_P(SaveFaults, LeaveTheFileAsItWasAndTheEditsInTheEditor) {
   ExpectSaved();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostCalls, SaveFaults,
-    ::testing::Values(
-        SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
-        SaveFault{"LockFails", HostCall::kLock, 1, EIO, "", kIoError},
-        SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
-        SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "", kIoError},
-        SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
-        SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "", kIoError},
-        SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "", kIoError},
-        SaveFault{"ReadOnlyFileSystem", HostCall::kOpen, 1, EROFS, ""},
-        SaveFault{"TooManyOpen", HostCall::kOpen, 1, EMFILE, ""},
-        SaveFault{"DeviceGone", HostCall::kOpen, 1, ENXIO, "La periferica non è disponibile."},
-        SaveFault{"NameTooLong", HostCall::kOpen, 1, ENAMETOOLONG, "Nome di file non valido."},
-        SaveFault{"FileTooLarge", HostCall::kPwrite, 1, EFBIG, ""},
-        SaveFault{"QuotaAtFlush", HostCall::kFsync, 1, EDQUOT, ""}),
-    [](const auto& row) { return std::string(row.param.label); });
+std::vector<SaveFault> SaveFaultRows() {
+  std::vector<SaveFault> rows{
+      SaveFault{"OpenDenied", HostCall::kOpen, 1, EACCES, ""},
+      SaveFault{"LockFails", HostCall::kLock, 1, EIO, "", kIoError},
+      SaveFault{"IdentityFails", HostCall::kFstat, 1, EOVERFLOW, ""},
+      SaveFault{"ReadFails", HostCall::kPread, 1, EIO, "", kIoError},
+      SaveFault{"DiskFull", HostCall::kPwrite, 1, ENOSPC, ""},
+      SaveFault{"WriteIoError", HostCall::kPwrite, 1, EIO, "", kIoError},
+      SaveFault{"FlushFails", HostCall::kFsync, 1, EIO, "", kIoError},
+      SaveFault{"ReadOnlyFileSystem", HostCall::kOpen, 1, EROFS, ""},
+      SaveFault{"TooManyOpen", HostCall::kOpen, 1, EMFILE, ""},
+      SaveFault{"DeviceGone", HostCall::kOpen, 1, ENXIO, "La periferica non è disponibile."},
+      SaveFault{"NameTooLong", HostCall::kOpen, 1, ENAMETOOLONG, "Nome di file non valido."},
+      SaveFault{"FileTooLarge", HostCall::kPwrite, 1, EFBIG, ""}};
+#ifdef EDQUOT  // Linux only
+  rows.push_back({"QuotaAtFlush", HostCall::kFsync, 1, EDQUOT, ""});
+#endif
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostCalls, SaveFaults, ::testing::ValuesIn(SaveFaultRows()),
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(WriteBackTest, ShorteningFailureRestoresTheLongerTail) {
   const std::string original = kBody + "a.jam\0\0b.jam\0"s + kTrailer;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,7 +158,7 @@ TEST_F(TrackScanTest, AnInterruptedReadIsMadeAgain) {
 // does; the user is told so in words, never by a bare failure number.
 TEST_F(TrackScanTest, AFileCutShortWhileOpenIsToldInWords) {
   const std::string path = MakeTrack(kExample);
-  io.Before(HostCall::kPread, 1, [&] { truncate(path.c_str(), 3); });
+  io.Before(HostCall::kPread, 1, [&] { std::filesystem::resize_file(path, 3); });
   Open(path);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text,

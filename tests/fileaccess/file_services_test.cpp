@@ -78,7 +78,12 @@ TEST_F(FileServicesTest, FindsOnlyOrdinaryFiles) {
   const std::string path = MakeFile("x", "Track.DAT");
   std::filesystem::create_directory(dir.Path("folder"));
   EXPECT_EQ(files.FindFile(path), "Track.DAT");
+#ifdef _WIN32
+  EXPECT_EQ(files.FindFile(dir.Path("track.dat")), "track.dat")
+      << "names that differ only in case are one file";
+#else
   EXPECT_EQ(files.FindFile(dir.Path("track.dat")), "");
+#endif
   EXPECT_EQ(files.FindFile(dir.Path("folder")), "");
   EXPECT_EQ(files.FindFile(dir.Path("no/such/file")), "");
   EXPECT_EQ(files.FindFile(path + "/below"), "");

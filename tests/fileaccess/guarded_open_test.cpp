@@ -1,11 +1,14 @@
 #include "fileaccess/guarded_open.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fileaccess/file_error_prompt.h"
@@ -43,6 +46,10 @@ struct NameTestCase {
 class NameTest : public GuardedOpenTest, public ::testing::WithParamInterface<NameTestCase> {};
 
 TEST_P(NameTest, RefusesTheNineCharactersBeforeLookingTheFileUp) {
+#ifdef _WIN32
+  if (std::string_view(GetParam().fileName).find_first_of("*?<>|:") != std::string_view::npos)
+    GTEST_SKIP() << "Windows forbids the name";
+#endif
   const std::string path = dir.Path(GetParam().fileName);
   WriteBytes(path, "x");
   const int16_t handle = OpenForTrack(path);
@@ -115,6 +122,9 @@ TEST_F(GuardedOpenTest, TheTrackCallsOpenIsItsLookup) {
       window.messages,
       (std::vector<MessageCall>{{"La periferica non è disponibile.", 53, "Errore del file"}}));
 
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs";
+#else
   std::filesystem::remove(path);
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
   EXPECT_EQ(open(), 0);
@@ -122,6 +132,7 @@ TEST_F(GuardedOpenTest, TheTrackCallsOpenIsItsLookup) {
   EXPECT_FALSE(report.failure);
   EXPECT_EQ(files.NextFreeHandle(), 1);
   EXPECT_EQ(window.messages.size(), 1u);
+#endif
 }
 
 TEST_F(GuardedOpenTest, AsksBeforeReplacingAnExistingFile) {

@@ -1,11 +1,12 @@
 // The in-memory host stands in for the POSIX one wherever the disk is not the point (the fuzzers,
-// the check that a save reads back). The same cases run through both, so the two cannot drift.
+// the check that a save reads back). The same cases run through both, so the two cannot drift; on
+// Windows the system's host is the Win32 one, and a row says where Windows answers otherwise.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "fileaccess/memory_host_io.h"
 #include "fileaccess/system_host_io.h"
 #include "support/temp_dir.h"
+#include "support/wine.h"
 
 namespace quorvel::testing {
 namespace {
@@ -26,14 +28,14 @@ struct Host {
   virtual void Remove() = 0;
 };
 
-struct PosixHost : Host {
-  explicit PosixHost(bool exists) {
+struct SystemHost : Host {
+  explicit SystemHost(bool exists) {
     if (exists)
       WriteBytes(path(), "xyz");
   }
   HostIo& io() override { return host; }
   std::string path() const override { return dir.Path("TRACK.DAT"); }
-  void Remove() override { unlink(path().c_str()); }
+  void Remove() override { std::filesystem::remove(path()); }
   TempDir dir;
   SystemHostIo host;
 };
@@ -47,9 +49,24 @@ struct MemoryHost : Host {
   MemoryHostIo host;
 };
 
+std::string ErrorName(int error) {
+  switch (error) {
+    case ENOENT:
+      return "ENOENT";
+    case EBADF:
+      return "EBADF";
+    case EINVAL:
+      return "EINVAL";
+    case EACCES:
+      return "EACCES";
+    default:
+      return "errno " + std::to_string(error);
+  }
+}
+
 // What a call gave, as the same text on every host: descriptors and inode numbers differ.
 std::string Result(long long value) {
-  return value < 0 ? std::string(strerrorname_np(errno)) : std::to_string(value);
+  return value < 0 ? ErrorName(errno) : std::to_string(value);
 }
 
 std::string SizeOf(HostIo& io, int fd) {
@@ -81,19 +98,33 @@ struct Case {
   bool exists;
   std::function<void(Host&, Transcript&)> run;
   std::string expected;
+  // What the system's host may give instead on Windows, and what it gives under Wine, where
+  // they differ.
+  std::string onWindows = "";
+  std::string underWine = "";
 };
 
 class BothHosts : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BothHosts, GiveTheSameResults) {
   const Case& c = GetParam();
-  PosixHost posix(c.exists);
+  SystemHost system(c.exists);
   MemoryHost memory(c.exists);
-  Transcript onPosix;
+  Transcript onSystem;
   Transcript inMemory;
-  c.run(posix, onPosix);
+  c.run(system, onSystem);
   c.run(memory, inMemory);
-  EXPECT_EQ(onPosix.text(), c.expected) << "POSIX host";
+#ifdef _WIN32
+  if (UnderWine() && !c.underWine.empty()) {
+    EXPECT_EQ(onSystem.text(), c.underWine) << "Win32 host under Wine";
+  } else if (!c.onWindows.empty() && onSystem.text() != c.expected) {
+    EXPECT_EQ(onSystem.text(), c.onWindows) << "Win32 host";
+  } else {
+    EXPECT_EQ(onSystem.text(), c.expected) << "Win32 host";
+  }
+#else
+  EXPECT_EQ(onSystem.text(), c.expected) << "POSIX host";
+#endif
   EXPECT_EQ(inMemory.text(), c.expected) << "in-memory host";
 }
 
@@ -145,6 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                              FileStatus status;
                              log << Result(io.Stat(h.path().c_str(), &status)) << Read(io, old, 0);
                              const int fresh = io.Open(h.path().c_str(), O_RDWR | O_CREAT, 0644);
+                             if (fresh < 0) {
+                               log << Result(fresh);
+                               io.Close(old);
+                               return;
+                             }
                              FileStatus before;
                              FileStatus after;
                              io.Fstat(old, &before);
@@ -154,7 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                              io.Close(old);
                              io.Close(fresh);
                            },
-                           "ENOENT xyz another 0"}),
+                           "ENOENT xyz another 0",
+                           // Where the file system keeps a deleted file's name until the file
+                           // closes, the name can't be had again until then.
+                           "ENOENT xyz ENOENT",
+                           // Wine keeps the name and the file, and says nothing of the deletion
+                           // to come: the same file opens again under it.
+                           "0 xyz same 3"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
