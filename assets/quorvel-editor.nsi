@@ -3,7 +3,8 @@
 ;   makensis -DVERSION=1.1 -DSTAGE=<folder> -DFILES=<files.nsh> -DOUTFILE=<setup.exe> this.nsi
 ; where STAGE holds the files to install and FILES lists them (FILES_INSTALL and FILES_REMOVE),
 ; so that the uninstaller removes what it installed and nothing else, wherever the user put it.
-; `setup.exe /S` installs silently; `/S /ADDTOPATH` also puts quorvel-cli on the user's PATH.
+; `setup.exe /S` installs silently; `/S /ADDTOPATH` also puts quorvel-cli on the user's PATH. An
+; earlier installation is uninstalled first.
 Unicode true
 ; The default 32-bit stub does not run under 64-bit Wine; the programs are 64-bit anyway.
 Target amd64-unicode
@@ -69,6 +70,15 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
+  ; An earlier installation goes first, through its own uninstaller, so that none of its files
+  ; that this one lacks stays behind.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
   !insertmacro FILES_INSTALL
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\quorvel-editor.exe" "" \
@@ -108,11 +118,14 @@ Section /o "Put quorvel-cli on my PATH" SectionPath
   SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
 SectionEnd
 
+; The PATH choice is offered as the last installation made it, or as /ADDTOPATH asks.
 Function .onInit
+  ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" "AddedToPath"
   ${GetParameters} $0
   ClearErrors
-  ${GetOptions} $0 "/ADDTOPATH" $1
+  ${GetOptions} $0 "/ADDTOPATH" $2
   ${IfNot} ${Errors}
+  ${OrIf} $1 == 1
     SectionSetFlags ${SectionPath} ${SF_SELECTED}
   ${EndIf}
 FunctionEnd
