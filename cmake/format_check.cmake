@@ -1,5 +1,8 @@
 # Fails when a C++ source of the tree is not as clang-format, with the tree's .clang-format,
 # leaves it. Run as: cmake -DSOURCE_DIR=... -DCLANG_FORMAT=... -P format_check.cmake
+# With the policies of 3.25 the search follows no symbolic link: a Wine prefix in build/ links its
+# drive Z: to /.
+cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
      ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(FILTER sources EXCLUDE REGEX "^${SOURCE_DIR}/(build|\\.git)/")
