@@ -65,14 +65,13 @@ FileResult RenameIn(const std::string& file, const RenameRequest& request, std::
   }
   if (matches.empty())
     return {};
+  EditOutcome edit;
   for (const int16_t index : matches) {
-    port.Select(index);
-    SelectName(track.editor());
-    port.SetNameFieldText(request.newName);
-    if (!UpdateName(track.editor()))
+    edit = EditName(track.editor(), index, request.newName);
+    if (!edit.accepted)
       return {Outcome::kRefused, 0, port.lastMessage()};
   }
-  if (!port.saveEnabled()) {
+  if (!edit.saveOffered) {
     const std::string why = NamesWouldBeShorter(-track.editor().state.lengthDelta);
     err << why << '\n';
     return {Outcome::kRefused, 0, why};

@@ -43,18 +43,17 @@ int SetNames(const std::string& file, const std::vector<std::string>& edits, boo
     return kRefused;
   TerminalPort& port = track.port();
   const std::vector<std::string> held(port.list().begin(), port.list().end());
+  EditOutcome edit;
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     if (indexes[i] >= static_cast<int>(port.list().size())) {
       err << "The file " << file << " has no name at index " << indexes[i] << ".\n";
       return kRefused;
     }
-    port.Select(static_cast<int16_t>(indexes[i]));
-    SelectName(track.editor());
-    port.SetNameFieldText(edits[2 * i + 1]);
-    if (!UpdateName(track.editor()))
+    edit = EditName(track.editor(), static_cast<int16_t>(indexes[i]), edits[2 * i + 1]);
+    if (!edit.accepted)
       return kRefused;
   }
-  if (!port.saveEnabled()) {
+  if (!edit.saveOffered) {
     err << NamesWouldBeShorter(-track.editor().state.lengthDelta) << '\n';
     return kRefused;
   }

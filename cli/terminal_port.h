@@ -9,12 +9,11 @@ namespace quorvel::cli {
 
 // The window port of a terminal: messages go to standard error, a question is never waited for
 // (it is answered Cancel unless OK/Cancel questions were accepted beforehand, and Retry is never
-// chosen), and the list lives in memory, with a selection, a name field and the Save command.
+// chosen), and the list lives in memory, with a selection and a name field.
 class TerminalPort : public ListOnlyPort {
  public:
   TerminalPort(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {}
 
-  bool saveEnabled() const { return saveEnabled_; }
   // The text of the last message shown, for a command that reports it again in its own line.
   const std::string& lastMessage() const { return lastMessage_; }
   // From now on an OK/Cancel question is answered OK, as the user asked on the command line.
@@ -25,7 +24,6 @@ class TerminalPort : public ListOnlyPort {
                       const std::optional<std::string>& title) override;
   std::string NameFieldText() override { return nameField_; }
   void SetNameFieldText(const std::string& text) override { nameField_ = text; }
-  void SetSaveEnabled(bool enabled) override { saveEnabled_ = enabled; }
   bool KeepsEdits() const override { return false; }
   void TellNoOrdinaryFile(const std::string& asTold, bool somethingThere) override;
 
@@ -35,7 +33,6 @@ class TerminalPort : public ListOnlyPort {
   std::string nameField_;
   std::string lastMessage_;
   bool acceptQuestions_ = false;
-  bool saveEnabled_ = false;
 };
 
 }  // namespace quorvel::cli

@@ -1,5 +1,42 @@
 #pragma once
 
+// A save that survives a kill or a power loss, and the recovery of one that didn't finish.
+//
+// The calling sequence of a save (SaveTrack, tail_write_back.cpp), under the exclusive lock,
+// once the file is checked unchanged and its old tail read, with the signals that would end the
+// process held back (SignalHoldBack) from the first write to the last flush:
+//
+//   1. PlanRecord         the record goes on the first page boundary past both lengths
+//   2. AppendRecord       header and zeros written, Flush: the header is on the disk before any
+//                         byte it accounts for; then the copy of the new tail, Flush: the copy is
+//                         whole before the tail in place is touched
+//   3. FinishFromRecord   the new tail in place, Flush: the new names are on the disk before the
+//                         record goes; then SetFileLength to the new length, Flush: the record is
+//                         gone and the file ends where the new names end
+//
+// What a crash at each step leaves, and who finishes it:
+//   - inside 2: the old file whole, and past it a record whose copy is missing or cut short:
+//     kUndoable. The recovery cuts the file back to its old length. Where a power cut comes
+//     before the header's flush, the end may instead hold zeros or a header that fails its
+//     checksum: no record; a page of zeros at the end is kZeroPage, told and never touched.
+//   - after 2 and inside 3: a whole record, the tail in place old, new or torn: kFinishable. The
+//     recovery writes the copy in place and cuts the record, as 3 does; doing it twice is harmless.
+//   - after 3: the new file.
+// A failure that the save sees itself (not a crash) puts the old bytes back (Restore in
+// tail_write_back.cpp) rather than leaving a record behind.
+//
+// The calling sequence of a recovery, which Open Track in the window and quorvel-cli set, rename
+// and recover run before anything else:
+//
+//   1. ExamineEnd               reads only; a length that is not a whole number of pages holds no
+//                               record and costs no read
+//   2. RecoverInterruptedSave   opens for writing under the exclusive lock, examines again there,
+//                               and calls UndoRecord (SetFileLength back to the old length, Flush)
+//                               or FinishFromRecord (step 3 above); anything else, or a file it
+//                               can't write, it leaves alone and says why
+// Commands that only read (list, check) stop after 1 and name `quorvel-cli recover`. A crash
+// during a recovery leaves a state from the list above, so the next recovery finishes it.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

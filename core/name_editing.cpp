@@ -33,8 +33,20 @@ bool UpdateName(Editor& editor) {
   s.lengthDelta = *newDelta;
   window.SetDifferenceText(std::to_string(s.lengthDelta));
   s.oldNameLen = s.newNameLen;
-  window.SetSaveEnabled(s.lengthDelta >= 0);
+  window.SetSaveEnabled(SaveOffered(s));
   return true;
+}
+
+bool SaveOffered(const EditorState& state) {
+  return state.lengthDelta >= 0;
+}
+
+EditOutcome EditName(Editor& editor, int16_t index, const std::string& name) {
+  editor.window.ListItem(index);
+  SelectName(editor);
+  editor.window.SetNameFieldText(name);
+  const bool accepted = UpdateName(editor);
+  return {accepted, SaveOffered(editor.state)};
 }
 
 }  // namespace quorvel

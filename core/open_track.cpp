@@ -53,6 +53,7 @@ void EndCommand(Editor& editor) {
   editor.files.CloseFile(editor.state.fileNum);
 }
 
+// "is't" is the original program's, kept as users know it and pinned by the tests; do not mend.
 std::string NotATrackText(const std::string& path) {
   return "The file " + path + " is't a track file.";
 }

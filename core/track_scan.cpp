@@ -67,7 +67,7 @@ void ReadTailByte(Editor& editor) {
 void CountExamined(EditorState& s, std::size_t count, char last) {
   s.byteCell.resize(1);
   s.byteCell.front() = last;
-  s.bytesSeen = static_cast<int16_t>(s.bytesSeen + count);
+  s.bytesSeen = static_cast<int16_t>(s.bytesSeen + static_cast<int16_t>(count));
   s.bytePos -= static_cast<int32_t>(count);
 }
 

@@ -4,6 +4,8 @@
 
 namespace quorvel {
 
+// The texts are the original program's, in Italian, and kept so on purpose: users know these
+// boxes by them, and the tests pin each one as it stands.
 std::optional<FileErrorMessage> FileErrorMessageFor(int16_t failureCode) {
   using namespace message_box;
   using namespace failure_code;

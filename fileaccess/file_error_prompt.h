@@ -16,6 +16,7 @@ inline constexpr int16_t kGiveUp = 2;
 inline constexpr int16_t kNoMessage = 3;
 }  // namespace prompt_result
 
+// The original program's title, in Italian as the messages under it (file_error_prompt.cpp).
 inline const std::string kFileErrorTitle = "Errore del file";
 
 struct FileErrorMessage {

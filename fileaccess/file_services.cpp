@@ -169,17 +169,18 @@ void FileServices::OpenFile(const std::string& path, int16_t mode, int16_t handl
   entry.openLength = status.size;
   if (open_.size() <= static_cast<std::size_t>(handle))
     open_.resize(static_cast<std::size_t>(handle) + 1);
-  open_[handle] = std::make_unique<OpenEntry>(std::move(entry));
+  open_[static_cast<std::size_t>(handle)] = std::make_unique<OpenEntry>(std::move(entry));
 }
 
 bool FileServices::IsOpen(int16_t handle) const {
-  return ValidHandle(handle) && static_cast<std::size_t>(handle) < open_.size() && open_[handle];
+  return ValidHandle(handle) && static_cast<std::size_t>(handle) < open_.size() &&
+         open_[static_cast<std::size_t>(handle)];
 }
 
 FileServices::OpenEntry& FileServices::Entry(int16_t handle) {
   if (!IsOpen(handle))
     Fail(failure_code::kBadFileNameOrNumber);
-  return *open_[handle];
+  return *open_[static_cast<std::size_t>(handle)];
 }
 
 int64_t FileServices::RecordOffset(const OpenEntry& entry, int32_t record) const {
@@ -427,8 +428,8 @@ void FileServices::CloseFile(int16_t handle) {
   if (!IsOpen(handle))
     return;
   hot_ = {};
-  OpenEntry entry = std::move(*open_[handle]);
-  open_[handle].reset();
+  OpenEntry entry = std::move(*open_[static_cast<std::size_t>(handle)]);
+  open_[static_cast<std::size_t>(handle)].reset();
   try {
     WritePending(entry);
   } catch (...) {

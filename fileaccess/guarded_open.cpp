@@ -38,7 +38,7 @@ bool AskedAndCancelled(WindowPort& window, const std::string& text, int16_t flag
 }  // namespace
 
 bool HasRefusedPathCharacter(const std::string& path) {
-  for (const unsigned char c : path) {
+  for (const char c : path) {
     if (c == ' ' || c == '*' || (c >= ';' && c <= '?') || c == '[' || c == ']')
       return true;
   }

@@ -60,7 +60,8 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
-bool CatchHeldSignals() {
+// Leaves a signal that already has our handler, so calling it again changes nothing.
+void CatchHeldSignals() {
   for (const int signal : kHeldSignals) {
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
@@ -73,17 +74,17 @@ bool CatchHeldSignals() {
     sigfillset(&holding.sa_mask);
     sigaction(signal, &holding, nullptr);
   }
-  return true;
 }
 
 }  // namespace
 
 void PrepareSignalHoldBack() {
-  [[maybe_unused]] static const bool caught = CatchHeldSignals();
+  CatchHeldSignals();
 }
 
 SignalHoldBack::SignalHoldBack() {
-  PrepareSignalHoldBack();
+  // Once: a hold is part of every save, and the handlers stay.
+  [[maybe_unused]] static const bool prepared = (PrepareSignalHoldBack(), true);
   unsigned current = state.load();
   for (;;) {
     // A signal is already ending the process: wait for it rather than start a write.

@@ -16,7 +16,8 @@ class SignalHoldBack {
   SignalHoldBack& operator=(const SignalHoldBack&) = delete;
 };
 
-// Catches those signals from now on. Front ends call it first thing in main; the first hold
+// Catches those signals from now on; each call looks again, so a process whose handlers were
+// reset (a forked child) is caught anew. Front ends call it first thing in main; the first hold
 // calls it otherwise.
 void PrepareSignalHoldBack();
 

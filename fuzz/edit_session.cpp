@@ -42,18 +42,18 @@ EditSession::EditSession(HostIo& io, const TrackCase& track) : files(io), editor
     if (expected.empty())
       break;
     const std::size_t index = edit.index % expected.size();
-    window.Select(static_cast<int16_t>(index));
-    SelectName(editor);
-    window.nameField = edit.name;
-    UpdateName(editor);
+    const EditOutcome done = EditName(editor, static_cast<int16_t>(index), edit.name);
     const long long changed = difference + static_cast<long long>(edit.name.size()) -
                               static_cast<long long>(expected[index].size());
-    if (testing::ObeysNamingRules(edit.name) && Fits16(static_cast<long long>(edit.name.size())) &&
-        Fits16(changed)) {
+    const bool obeys = testing::ObeysNamingRules(edit.name) &&
+                       Fits16(static_cast<long long>(edit.name.size())) && Fits16(changed);
+    Require(done.accepted == obeys, "a name is accepted exactly when it obeys the rules");
+    if (obeys) {
       expected[index] = edit.name;
       difference = changed;
       saveEnabled = difference >= 0;
     }
+    Require(done.saveOffered == (difference >= 0), "Save is offered when the difference is >= 0");
   }
   Require(Lists(expected), "edited names");
   Require(window.saveEnabled == saveEnabled, "Save is enabled exactly when the difference is >= 0");

@@ -57,11 +57,14 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   rule->setFrameShape(QFrame::HLine);
   rule->setFrameShadow(QFrame::Sunken);
 
+  // The texts of this window are the original program's, kept as it showed them and tested as
+  // such; but for the disclaimer's middle, which forbade selling or changing the program, and
+  // now says its licence truly, in the same space.
   QLabel* disclaimer = AddLabel(
       this, "Label5",
       tr("The authors accept no responsibility for any damage this program or its use may "
-         "cause to your computer or to its data. Nobody may make money with it. You may pass it "
-         "on unchanged. Comments and suggestions are welcome: ostrel@example.org"),
+         "cause to your computer or to its data. It is free software under the GNU GPL 3 or "
+         "later. Comments and suggestions are welcome: ostrel@example.org"),
       TwipsRect(1200, 2160, 4335, 1215));
   disclaimer->setWordWrap(true);
 

@@ -94,6 +94,29 @@ TEST_F(NameEditingTest, WrongNameChangesNothingButTheMessage) {
   EXPECT_EQ(window.nameField, "a.b.jam") << "the rejected text stays for correction";
 }
 
+// quorvel-cli's set and rename edit through EditName and save only when it says Save is offered:
+// that must be what the window shows after the same edits.
+TEST_F(NameEditingTest, AnEditFromOutsideSaysWhatTheWindowThenOffers) {
+  struct Step {
+    int16_t index;
+    std::string name;
+    bool accepted;
+    bool offered;
+  };
+  const Step steps[] = {{0, "abcdefgh.jam", true, true},
+                        {0, "ab.jam", true, false},
+                        {1, "a.b.jam", false, false},
+                        {1, "others.jam", true, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const EditOutcome outcome = EditName(editor, step.index, step.name);
+    EXPECT_EQ(outcome.accepted, step.accepted);
+    EXPECT_EQ(outcome.saveOffered, step.offered);
+    EXPECT_EQ(window.saveEnabled, step.offered);
+  }
+  EXPECT_EQ(window.names(), (std::vector<std::string>{"ab.jam", "others.jam"}));
+}
+
 // A valid name of the given length, made of eight-character components.
 std::string LongName(std::size_t length) {
   std::string stem;

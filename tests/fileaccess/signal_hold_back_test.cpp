@@ -2,6 +2,7 @@
 // hold-back changes how the whole process takes signals.
 #include "fileaccess/signal_hold_back.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/held_signals.h"
 #include "support/temp_dir.h"
 
 namespace quorvel::testing {
@@ -33,6 +35,8 @@ Ending InChild(Body body) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};  // SIGQUIT and SIGXCPU would leave a core file behind
+    setrlimit(RLIMIT_CORE, &noCore);
     _exit(body());
   }
   int status = 0;
@@ -47,7 +51,7 @@ Ending InChild(Body body) {
 TEST(SignalHoldBack, ASignalDuringAHoldEndsTheProcessOnlyWhenTheHoldEnds) {
   TempDir dir;
   const std::string marker = dir.Path("written");
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+  for (const int signal : kSignalsASaveHoldsBack) {
     SCOPED_TRACE(strsignal(signal));
     const Ending ending = InChild([&] {
       PrepareSignalHoldBack();

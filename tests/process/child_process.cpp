@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -72,10 +73,12 @@ std::vector<std::string> Environment(const ChildOptions& options) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
-    bool replaced = false;
+    const auto named = [&text](const std::string& name) {
+      return text.starts_with(name) && text.size() > name.size() && text[name.size()] == '=';
+    };
+    bool replaced = std::ranges::any_of(options.unset, named);
     for (const auto& [name, value] : options.env)
-      replaced = replaced ||
-                 (text.starts_with(name) && text.size() > name.size() && text[name.size()] == '=');
+      replaced = replaced || named(name);
     if (!replaced)
       env.emplace_back(text);
   }
@@ -121,6 +124,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     ReportAndExit(reportFd, Step::kSignals);
 
   if (options.fileSizeLimit && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    ReportAndExit(reportFd, Step::kLimit);
+  // SIGQUIT and SIGXCPU dump core by default: a test that sends them leaves no core file behind.
+  const rlimit noCore{0, 0};
+  if (setrlimit(RLIMIT_CORE, &noCore) != 0)
     ReportAndExit(reportFd, Step::kLimit);
   if (options.unprivileged) {
     if (setgroups(0, nullptr) != 0)

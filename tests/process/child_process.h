@@ -16,6 +16,7 @@ namespace quorvel::testing {
 struct ChildOptions {
   // Added to the inherited environment, replacing a variable of the same name.
   std::vector<std::pair<std::string, std::string>> env;
+  std::vector<std::string> unset;       // inherited variables the child goes without
   std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE, in bytes
   bool unprivileged = false;            // run as uid and gid 65534, without supplementary groups
   // Traced by the test (PTRACE_TRACEME), so it stops at its exec until the test lets it go on.

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "process/expectations.h"
 #include "process/system_call_stop.h"
 #include "support/example_track.h"
+#include "support/held_signals.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
 
@@ -48,6 +50,31 @@ std::string WithName(tools::TrackSpec spec, std::size_t index, const std::string
 
 class InterruptedSave : public ::testing::Test {
  protected:
+  // For each signal: `path` holds `before`, quorvel-cli runs with `args` and gets the signal as
+  // its save's first write begins. The save must finish, leaving `after`, and the signal then end
+  // the program as it would have.
+  void ExpectEachSignalToWaitForTheSave(std::span<const int> signals, const std::string& path,
+                                        const std::string& before,
+                                        const std::vector<std::string>& args,
+                                        const std::string& after) {
+    for (const int signal : signals) {
+      SCOPED_TRACE(strsignal(signal));
+      WriteBytes(path, before);
+      ChildOptions traced;
+      traced.traced = true;
+      Child child(kCli, args, traced);
+      const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
+      if (!stopped.empty())
+        GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
+      kill(child.pid(), signal);
+      Detach(child.pid());
+      const ChildResult run = child.Wait();
+      EXPECT_FALSE(run.exited) << Describe(run);
+      EXPECT_EQ(run.signal, signal);
+      EXPECT_TRUE(Holds(path, after));
+    }
+  }
+
   TempDir dir;
 };
 
@@ -93,6 +120,18 @@ TEST_F(InterruptedSave, SignalsAtRandomMomentsNeverTearTheFile) {
     }
   }
   RecordProperty("Killed", killed);
+}
+
+// Each signal a save holds back, sent as the save's first write begins: the save finishes, and
+// then the signal ends the program as it would have.
+TEST_F(InterruptedSave, EverySignalThatWouldTearASaveWaitsForItsEnd) {
+  const tools::TrackSpec spec = LargeTrack();
+  const std::string original = tools::MakeTrackBytes(spec);
+  const std::string longer = "zzz\\" + spec.names[0];
+  const std::string saved = WithName(spec, 0, longer);
+  const std::string path = dir.Path("BIG.DAT");
+  ExpectEachSignalToWaitForTheSave(kSignalsASaveHoldsBack, path, original,
+                                   {"set", path, "0", longer}, saved);
 }
 
 // SIGKILL can't be held back. At random moments of a save, crowded around each of its writes,
@@ -158,24 +197,10 @@ TEST_F(InterruptedSave, SignalAtTheWriteOfAShorterTailWaitsForTheCut) {
   std::string original = rewritten;
   const std::size_t firstName = original.find(spec.names[0] + '\0');
   original.insert(firstName + spec.names[0].size(), 1, '\0');  // two separators after it
-  const std::string path = dir.Write("STRAY.DAT", original);
-
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
-    WriteBytes(path, original);
-    ChildOptions traced;
-    traced.traced = true;
-    Child child(kCli, {"set", "--allow-rewrite", path, "0", spec.names[0]}, traced);
-    const std::string stopped = StopAtSystemCall(child.pid(), SYS_pwrite64);
-    if (!stopped.empty())
-      GTEST_SKIP() << "can't stop quorvel-cli at its write: " << stopped;
-    kill(child.pid(), signal);
-    Detach(child.pid());
-    const ChildResult run = child.Wait();
-    EXPECT_FALSE(run.exited) << Describe(run);
-    EXPECT_EQ(run.signal, signal);
-    EXPECT_TRUE(Holds(path, rewritten));
-  }
+  const std::string path = dir.Path("STRAY.DAT");
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  ExpectEachSignalToWaitForTheSave(kSignals, path, original,
+                                   {"set", "--allow-rewrite", path, "0", spec.names[0]}, rewritten);
 }
 
 // The file moved away, with a copy of the old one put in its place, or deleted, while the names

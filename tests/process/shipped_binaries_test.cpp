@@ -29,6 +29,7 @@
 #include "process/expectations.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/held_signals.h"
 #include "support/reference_scan.h"
 #include "support/temp_dir.h"
 #include "tools/track_generator.h"
@@ -350,6 +351,20 @@ TEST_F(ShippedCli, MissingFileIsNotCreated) {
   }
 }
 
+// --help and --version are read before the window system starts: they answer where no display
+// can be opened, as in a terminal over ssh or a package's build.
+TEST(ShippedEditor, HelpAndVersionAnswerWithoutADisplay) {
+  ChildOptions options;
+  options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const ChildResult help = RunChild(kEditor, {"--help"}, options);
+  EXPECT_TRUE(ExitedWith(help, 0));
+  EXPECT_TRUE(Contains(help.out, "[FILE]"));
+  EXPECT_TRUE(Contains(help.out, "--version"));
+  const ChildResult version = RunChild(kEditor, {"--version"}, options);
+  EXPECT_TRUE(ExitedWith(version, 0));
+  EXPECT_TRUE(Contains(version.out, QUORVEL_VERSION));
+}
+
 // The window has nowhere to report a killed process, so the editor must take the file-size signal
 // as an ordinary write failure, and hold back the signals that would end it half-way through
 // writing a tail, in whichever of its threads they arrive. Started with every signal at its
@@ -363,7 +378,7 @@ TEST(ShippedEditor, IgnoresTheFileSizeSignalAndCatchesThoseThatWouldTearASave) {
   const std::string status = "/proc/" + std::to_string(editor.pid()) + "/status";
   auto bit = [](int signal) { return uint64_t{1} << (signal - 1); };
   uint64_t caught = 0;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2})
+  for (const int signal : kSignalsASaveHoldsBack)
     caught |= bit(signal);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool ignored = false;

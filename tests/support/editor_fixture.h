@@ -25,10 +25,7 @@ class EditorTest : public ::testing::Test {
     OpenTrack(editor);
   }
   void Edit(int index, const std::string& name) {
-    window.Select(static_cast<int16_t>(index));
-    SelectName(editor);
-    window.nameField = name;
-    UpdateName(editor);
+    EditName(editor, static_cast<int16_t>(index), name);
   }
   EditorState& state() { return editor.state; }
 

@@ -63,10 +63,7 @@ RecordedSave RecordSave(const std::string& original, const std::vector<NameEdit>
   if (OpenTrack(editor).outcome != OpenOutcome::kListed)
     throw failed("the open");
   for (const NameEdit& edit : edits) {
-    window.Select(static_cast<int16_t>(edit.index));
-    SelectName(editor);
-    window.nameField = edit.name;
-    if (!UpdateName(editor))
+    if (!EditName(editor, static_cast<int16_t>(edit.index), edit.name).accepted)
       throw failed("the edit");
   }
   recording.Clear();

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -25,6 +24,7 @@
 #include "ui/form_about.h"
 #include "ui/program.h"
 
+using quorvel::testing::BoxAnswerer;
 using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
@@ -42,26 +42,6 @@ QStringList Names(Form1& window) {
     names << list->item(row)->text();
   return names;
 }
-
-// Answers each message box with the button of the given text, keeping the boxes' texts.
-class Boxes {
- public:
-  explicit Boxes(QMessageBox::StandardButton answer = QMessageBox::Ok) {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      texts << box->text();
-      QAbstractButton* button = box->button(answer);
-      (button ? button : box->defaultButton())->click();
-    });
-    timer_.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
 
 // Keys reach a window's shortcuts only while it is the active one, as the user's window is.
 void PressOn(QWidget* window, Qt::Key key) {
@@ -112,7 +92,7 @@ class DesktopTest : public QObject {
   // Each window closes, and is gone once Qt has had the time to delete it, however busy the
   // machine.
   void cleanup() {
-    Boxes discard;
+    BoxAnswerer discard;
     for (QWidget* widget : QApplication::topLevelWidgets())
       widget->close();
     const auto mainWindowsLeft = [] {
@@ -147,7 +127,7 @@ class DesktopTest : public QObject {
     if (name != QStringLiteral("none.dat"))
       WriteBytes(path.toStdString(), name == QStringLiteral("plain.dat") ? "x.jam" : kExample);
     Form1& window = ShowMainWindow();
-    Boxes boxes;
+    BoxAnswerer boxes;
     window.OpenPath(path);
     if (told.isEmpty()) {
       QCOMPARE(boxes.texts, QStringList());
@@ -238,7 +218,7 @@ class DesktopTest : public QObject {
         QStringLiteral("The names of %1 were changed and not saved. Discard the changes?")
             .arg(path);
     {
-      Boxes cancel(QMessageBox::Cancel);
+      BoxAnswerer cancel(QMessageBox::Cancel);
       leave();
       QTRY_COMPARE(cancel.texts, QStringList{question});
     }
@@ -249,7 +229,7 @@ class DesktopTest : public QObject {
     QVERIFY(Child<QAction>(*window, "mnuSave")->isEnabled());
     QCOMPARE(ReadBytes(path.toStdString()), kExample);
 
-    Boxes ok;
+    BoxAnswerer ok;
     leave();
     QTRY_VERIFY(!ok.texts.isEmpty());
     QCOMPARE(ok.texts.front(), question);
@@ -261,7 +241,7 @@ class DesktopTest : public QObject {
   void noQuestionWhenNothingWouldBeLost() {
     const QString path = Track(QStringLiteral("clean.dat"));
     QPointer<Form1> window = &ShowMainWindow();
-    Boxes boxes;
+    BoxAnswerer boxes;
     window->OpenPath(path);
     window->close();
     QTRY_VERIFY(!window);
@@ -368,7 +348,7 @@ class DesktopTest : public QObject {
     const QString path = Track(QStringLiteral("keys.dat"));
     Form1& window = ShowMainWindow();
     window.OpenPath(path);
-    Boxes boxes;
+    BoxAnswerer boxes;
     PressOn(&window, Qt::Key_S);
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(ReadBytes(path.toStdString()), kExample);

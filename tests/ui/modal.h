@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -22,5 +25,26 @@ void WhenModal(std::function<void(T*)> answer) {
   });
   timer->start();
 }
+
+// While it lives, answers each message box that shows with the button `answer`, or with the
+// box's default button where it has no such button (or none is given), and keeps each box's text.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::NoButton) {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible())
+        return;
+      texts << box->text();
+      QAbstractButton* button = answer == QMessageBox::NoButton ? nullptr : box->button(answer);
+      (button ? button : box->defaultButton())->click();
+    });
+    timer_.start(10);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
 
 }  // namespace quorvel::testing

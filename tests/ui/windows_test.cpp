@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <string>
@@ -25,6 +24,7 @@
 #include "ui/program.h"
 
 using namespace std::string_literals;
+using quorvel::testing::BoxAnswerer;
 using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
@@ -92,25 +92,6 @@ void TypeAndEnter(QFileDialog* dialog, const QString& text) {
   TypeOver(fileName, text);
   QTest::keyClick(fileName, Qt::Key_Return);
 }
-
-// Answers every message box with its default button until stopped, keeping each one's text.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      texts << box->text();
-      box->defaultButton()->click();
-    });
-    timer_.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
 
 }  // namespace
 
@@ -191,6 +172,15 @@ class WindowsTest : public QObject {
     Child<QAction>(window, "mnuInfo")->trigger();
     FormAbout* about = AboutWindows().front();
     QCOMPARE(TabOrder(*about), (QStringList{"Picture1", "Command1", "Picture1"}));
+    // The original texts, but for the licence, which the disclaimer now tells as it is.
+    QCOMPARE(Child<QLabel>(*about, "Label2")->text(), QStringLiteral("For Windows 95"));
+    QCOMPARE(Child<QLabel>(*about, "Label3")->text(), QStringLiteral("Written by Ostrel"));
+    QCOMPARE(Child<QLabel>(*about, "Label4")->text(), QStringLiteral("15/01/1998"));
+    const QString disclaimer = Child<QLabel>(*about, "Label5")->text();
+    QVERIFY(disclaimer.startsWith(QStringLiteral("The authors accept no responsibility")));
+    QVERIFY(disclaimer.contains(QStringLiteral("free software under the GNU GPL 3 or later")));
+    QVERIFY(!disclaimer.contains(QStringLiteral("money")));
+    QVERIFY(disclaimer.endsWith(QStringLiteral("welcome: ostrel@example.org")));
   }
 
   // The dialog hands back a typed name as it stands: Open Track checks it and says what it found.
