@@ -262,12 +262,12 @@ TEST_F(WriteBackTest, AfterADamagedSaveAnotherProgramsWriteIsNeverOverwritten) {
 TEST_F(WriteBackTest, ImmutableFileIsLeftAloneAndTheUserIsTold) {
   const std::string path = OpenAndEditExample();
   if (!SetImmutable(path, true))
-    GTEST_SKIP() << "cannot make files immutable here";
+    GTEST_SKIP() << "cannot make files immutable (on Windows, read-only) here";
   SaveTrack(editor);
   SetImmutable(path, false);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text,
-            "The file " + path + " can't be saved: " + std::strerror(EPERM) + ".");
+            "The file " + path + " can't be saved: " + std::strerror(kImmutableError) + ".");
   EXPECT_EQ(ReadBytes(path), kExample);
   ExpectEditsKept();
 }

@@ -120,7 +120,7 @@ TEST_F(FileServicesTest, ModesCreateReplaceAndRefuseAsTheyShould) {
 TEST_F(FileServicesTest, RecordsModeFallsBackToReadingWhereWritingIsRefused) {
   const std::string path = MakeFile("abc");
   if (!SetImmutable(path, true))
-    GTEST_SKIP() << "cannot make files immutable here";
+    GTEST_SKIP() << "cannot make files immutable (on Windows, read-only) here";
   files.OpenFile(path, file_mode::kRecords, 1, 1);
   EXPECT_EQ(Record(files, 1, 3), "c");
   try {
@@ -128,7 +128,7 @@ TEST_F(FileServicesTest, RecordsModeFallsBackToReadingWhereWritingIsRefused) {
     ADD_FAILURE() << "writing must fail";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code(), kAccessDenied);
-    EXPECT_EQ(failure.reason(), std::strerror(EPERM));
+    EXPECT_EQ(failure.reason(), std::strerror(kImmutableError));
   }
   files.CloseFile(1);
   SetImmutable(path, false);

@@ -1,6 +1,10 @@
 #include "support/temp_dir.h"
 
-#ifdef __linux__
+#ifdef _WIN32
+#include <windows.h>
+
+#include "fileaccess/win32_errors.h"
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -70,9 +74,25 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool SetImmutable([[maybe_unused]] const std::string& path, [[maybe_unused]] bool on) {
-#ifndef __linux__
-  return false;  // only Linux has the attribute
+bool SetImmutable(const std::string& path, bool on) {
+#ifdef _WIN32
+  const std::wstring name = WideFromUtf8(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      !SetFileAttributesW(name.c_str(), on ? attributes | FILE_ATTRIBUTE_READONLY
+                                           : attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
+    return false;
+  }
+  if (!on)
+    return true;
+  // Wine run as root writes to a read-only file all the same.
+  SystemHostIo host;
+  const int fd = host.Open(path.c_str(), O_RDWR, 0);
+  if (fd < 0)
+    return true;
+  host.Close(fd);
+  SetFileAttributesW(name.c_str(), attributes);
+  return false;
 #else
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)

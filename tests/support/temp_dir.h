@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,14 @@ std::string ReadBytes(const std::string& path);
 // The file's status with its times, as the system's host gives it; throws where it can't.
 FileStatus StatusOf(const std::string& path);
 
-// Sets or clears the immutable attribute; false where the file system or the user cannot.
+// Sets or clears the immutable attribute (on Windows the read-only attribute); false where the
+// file system or the user cannot.
 bool SetImmutable(const std::string& path, bool on);
+// What writing to such a file fails with.
+#ifdef _WIN32
+inline constexpr int kImmutableError = EACCES;
+#else
+inline constexpr int kImmutableError = EPERM;
+#endif
 
 }  // namespace quorvel::testing
