@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program icon and the main window's picture from scratch.
 
-Writes quorvel.ico (32x32 and 16x16, 16 colours), quorvel-16.png and quorvel-32.png (the same
+Writes quorvel.ico (16, 32 and 48 pixels in 16 colours, and 256 pixels as a PNG, which is how
+Windows takes its largest images), quorvel-16.png and quorvel-32.png (the same
 images, which the running program and the desktop icon theme use), quorvel-64.png,
 quorvel-128.png and quorvel.svg (the same drawing, for software centres and large icon sizes)
 and picture.bmp (227x121, 256-colour palette).
@@ -95,18 +96,25 @@ def ico_image(pixels):
 
 
 def write_ico(path, images):
+    """Images of up to 48 pixels as 4-bit bitmaps; larger ones as 32-bit PNGs, whose size the
+    directory gives as 0."""
     entries = b""
     data = b""
     offset = 6 + 16 * len(images)
     for pixels in images:
         size = len(pixels)
-        image = ico_image(pixels)
-        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset + len(data))
+        if size > 48:
+            image = png_bytes(pixels)
+            entry = (0, 0, 0, 0, 1, 32)
+        else:
+            image = ico_image(pixels)
+            entry = (size, size, 16, 0, 1, 4)
+        entries += struct.pack("<BBBBHHII", *entry, len(image), offset + len(data))
         data += image
     path.write_bytes(struct.pack("<HHH", 0, 1, len(images)) + entries + data)
 
 
-def write_png(path, pixels):
+def png_bytes(pixels):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
@@ -119,7 +127,11 @@ def write_png(path, pixels):
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
-    path.write_bytes(png)
+    return png
+
+
+def write_png(path, pixels):
+    path.write_bytes(png_bytes(pixels))
 
 
 def picture_palette():
@@ -187,7 +199,7 @@ def write_bmp8(path, pixels, palette):
 
 def main():
     big, small = icon_pixels(32), icon_pixels(16)
-    write_ico(HERE / "quorvel.ico", [big, small])
+    write_ico(HERE / "quorvel.ico", [small, big, icon_pixels(48), icon_pixels(256)])
     write_png(HERE / "quorvel-32.png", big)
     write_png(HERE / "quorvel-16.png", small)
     for size in (64, 128):

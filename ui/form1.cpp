@@ -31,6 +31,9 @@
 #include "ui/path_bytes.h"
 #include "ui/picture_box.h"
 #include "ui/program.h"
+#ifdef Q_OS_WIN
+#include "ui/save_shutdown_reason.h"
+#endif
 #include "ui/twips_layout.h"
 
 namespace quorvel::ui {
@@ -231,6 +234,9 @@ void Form1::Open(const std::optional<std::string>& handed) {
 }
 
 void Form1::Save() {
+#ifdef Q_OS_WIN
+  const SaveShutdownReason shutdownReason(*this);
+#endif
   Run([this](Editor& editor) {
     if (SaveTrack(editor).outcome == SaveOutcome::kSaved)
       namesChanged_ = false;
@@ -341,11 +347,13 @@ void Form1::AskTrackFile(const std::string& filter) {
 // Built at the first Open Track and kept with the window: building one decodes all its icons,
 // which cost three times what the open itself does. Qt's own dialog matches patterns regardless
 // of case, so "*.DAT" also lists "a.dat". It returns any name typed, existing or not, for Open
-// Track to check; a typed folder opens that folder.
+// Track to check; a typed folder opens that folder. Windows users get the system's dialog.
 QFileDialog& Form1::TrackDialog(const QStringList& filters) {
   if (!trackDialog_) {
     trackDialog_ = new QFileDialog(this);
+#ifndef Q_OS_WIN
     trackDialog_->setOption(QFileDialog::DontUseNativeDialog);
+#endif
     trackDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     trackDialog_->setWindowModality(Qt::ApplicationModal);
   }

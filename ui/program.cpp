@@ -52,6 +52,9 @@ void SetUpApplication() {
   QAccessible::installFactory(AboutWindowAsDialog);
   // The menus, the file dialog and the message boxes draw in the windows' face too, not in
   // whatever fontconfig calls sans-serif (on a bare Debian, a monospace face).
+#ifdef Q_OS_WIN
+  AddShippedDialogFace();
+#endif
   QApplication::setFont(DialogFont(8.25, false));
 }
 

@@ -20,9 +20,14 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
 // repeated at whole-number scales, so it stays sharp, and smoothed only at fractional ones.
 QPixmap ScreenPixmap(const QString& path);
 
-// The windows are designed in MS Sans Serif. Liberation Sans stands in for it: the free face of
-// that name (fonts-wine) has only 13, 16 and 20 pixel bitmaps and no bold, so it draws all three
-// of the layout's sizes alike and breaks up on screens scaled above 1.
+// The windows are designed in MS Sans Serif. Windows draws it as Microsoft Sans Serif, its outline
+// form, which the windows use there. Elsewhere, and on a Windows without it (Wine), Liberation Sans
+// stands in: the free face of that name (fonts-wine) has only 13, 16 and 20 pixel bitmaps and no
+// bold, so it draws all three of the layout's sizes alike and breaks up on screens scaled above 1.
 QFont DialogFont(double points, bool bold);
+
+// Adds the Liberation Sans shipped in the fonts folder beside the Windows program where the system
+// has neither face (Wine); a real Windows always has Microsoft Sans Serif.
+void AddShippedDialogFace();
 
 }  // namespace quorvel::ui
