@@ -31,8 +31,11 @@ TempDir::TempDir() {
     char name[32];
     std::snprintf(name, sizeof name, "quorvel-test-%08x", random());
     root_ = std::filesystem::temp_directory_path() / name;
-    if (std::filesystem::create_directory(root_))
+    if (std::filesystem::create_directory(root_)) {
+      // Private, as mkdtemp makes it: Qt refuses a runtime folder that others may read.
+      std::filesystem::permissions(root_, std::filesystem::perms::owner_all);
       return;
+    }
   }
   throw std::runtime_error("cannot make a temporary folder");
 }
