@@ -1,6 +1,7 @@
 #include "ui/path_bytes.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -23,12 +24,16 @@ std::string LocalFilePath(const QUrl& url) {
   return url.toLocalFile().toUtf8().toStdString();
 }
 
+// With Windows' own separator, which the caption and the messages show as Windows users write
+// paths; Qt's file dialog and QFileInfo give '/'.
 std::string WholePath(const std::string& path) {
-  return QFileInfo(QString::fromUtf8(path)).absoluteFilePath().toUtf8().toStdString();
+  return QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(path)).absoluteFilePath())
+      .toUtf8()
+      .toStdString();
 }
 
 std::string PathFromDialog(const QString& path) {
-  return path.toUtf8().toStdString();
+  return QDir::toNativeSeparators(path).toUtf8().toStdString();
 }
 
 #else

@@ -22,6 +22,7 @@
 #include "support/temp_dir.h"
 #include "tests/ui/child_widget.h"
 #include "tests/ui/modal.h"
+#include "tests/ui/shown_path.h"
 #include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
@@ -32,6 +33,7 @@ using quorvel::testing::BoxAnswerer;
 using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
+using quorvel::testing::Shown;
 using quorvel::testing::WriteBytes;
 using quorvel::ui::Form1;
 using quorvel::ui::FormAbout;
@@ -46,6 +48,19 @@ QStringList Names(Form1& window) {
     names << list->item(row)->text();
   return names;
 }
+
+// A name as the system keeps it, and the name a wrong reading of it gives. POSIX names are bytes,
+// which need not be UTF-8: a QString makes U+FFFD of such a byte. Windows names are UTF-16, which
+// the editor carries as UTF-8: read in code page 1252, the same bytes name another file.
+#ifdef Q_OS_WIN
+constexpr char kForeignName[] = "tr\xcf\x84.dat";
+constexpr char kMisreadName[] = "tr\xc3\x8f\xe2\x80\x9e.dat";
+constexpr const char* kParsedForeignName = kForeignName;
+#else
+constexpr char kForeignName[] = "tr\xff.dat";
+constexpr char kMisreadName[] = "tr\xef\xbf\xbd.dat";
+constexpr const char* kParsedForeignName = kMisreadName;
+#endif
 
 // Keys reach a window's shortcuts only while it is the active one, as the user's window is.
 void PressOn(QWidget* window, Qt::Key key) {
@@ -139,9 +154,10 @@ class DesktopTest : public QObject {
       QCOMPARE(boxes.texts, QStringList());
     } else {
       QVERIFY2(!boxes.texts.isEmpty(), "nothing was said");
-      QCOMPARE(boxes.texts.front(), told.contains(QStringLiteral("%1")) ? told.arg(path) : told);
+      QCOMPARE(boxes.texts.front(),
+               told.contains(QStringLiteral("%1")) ? told.arg(Shown(path)) : told);
     }
-    QCOMPARE(window.windowTitle(), listed ? path : QStringLiteral("Quorvel Editor"));
+    QCOMPARE(window.windowTitle(), listed ? Shown(path) : QStringLiteral("Quorvel Editor"));
     QCOMPARE(Names(window), listed ? (QStringList{"a.jam", "b\\c.jam"}) : QStringList());
     QVERIFY(window.isVisible());
     QVERIFY(Child<QAction>(window, "mnuOpen")->isEnabled());
@@ -155,7 +171,7 @@ class DesktopTest : public QObject {
     Form1& window = ShowMainWindow();
     window.OpenPath(QStringLiteral("rel.dat"));
     QDir::setCurrent(before);
-    QCOMPARE(window.windowTitle(), path);
+    QCOMPARE(window.windowTitle(), Shown(path));
   }
 
   // One local file dropped opens; several, a folder, a remote URL or text are refused.
@@ -181,7 +197,7 @@ class DesktopTest : public QObject {
     QMimeData one;
     one.setUrls({QUrl::fromLocalFile(path)});
     QVERIFY(TakesDrag(window, one));
-    QTRY_COMPARE(window.windowTitle(), path);
+    QTRY_COMPARE(window.windowTitle(), Shown(path));
     QCOMPARE(Names(window), (QStringList{"a.jam", "b\\c.jam"}));
   }
 
@@ -222,7 +238,7 @@ class DesktopTest : public QObject {
     };
     const QString question =
         QStringLiteral("The names of %1 were changed and not saved. Discard the changes?")
-            .arg(path);
+            .arg(Shown(path));
     {
       BoxAnswerer cancel(QMessageBox::Cancel);
       leave();
@@ -230,7 +246,7 @@ class DesktopTest : public QObject {
     }
     QVERIFY2(window && window->isVisible(), "Cancel keeps the window");
     QCOMPARE(Names(*window), (QStringList{"abcd.jam", "b\\c.jam"}));
-    QCOMPARE(window->windowTitle(), path);
+    QCOMPARE(window->windowTitle(), Shown(path));
     QCOMPARE(Child<QLineEdit>(*window, "FieldBoxes(1)")->text(), QStringLiteral("3"));
     QVERIFY(Child<QAction>(*window, "mnuSave")->isEnabled());
     QCOMPARE(ReadBytes(path.toStdString()), kExample);
@@ -349,12 +365,12 @@ class DesktopTest : public QObject {
     QVERIFY2(firstEntryFocused(), "the selected entry is current again");
   }
 
-  // A name that is not UTF-8 opens exactly that file, handed or dropped, and a save goes into it:
-  // never into the file whose name holds U+FFFD, which a QString would make of it.
-  void aNameThatIsNotUtf8OpensExactlyThatFile() {
+  // A name outside ASCII opens exactly that file, handed or dropped, and a save goes into it:
+  // never into the file that a wrong reading of its name would give.
+  void aForeignNameOpensExactlyThatFile() {
     const std::string folder = QFile::encodeName(dir_.path()).toStdString();
-    const std::string path = folder + "/tr\xff.dat";
-    const std::string decoy = folder + "/tr\xef\xbf\xbd.dat";
+    const std::string path = folder + "/" + kForeignName;
+    const std::string decoy = folder + "/" + kMisreadName;
     const std::string decoyBytes =
         quorvel::testing::kBody + std::string("decoy.jam\0", 10) + quorvel::testing::kTrailer;
     WriteBytes(path, kExample);
@@ -368,9 +384,8 @@ class DesktopTest : public QObject {
 
     QPointer<Form1> dropped = &ShowMainWindow();
     QMimeData data;
-    data.setUrls({QUrl::fromEncoded(QByteArray("file://") +
-                                    QUrl::toPercentEncoding(QString::fromUtf8(folder), "/") +
-                                    "/tr%FF.dat")});
+    data.setUrls({QUrl::fromEncoded(QUrl::fromLocalFile(dir_.path()).toEncoded() + "/" +
+                                    QByteArray(kForeignName).toPercentEncoding())});
     QVERIFY(TakesDrag(*dropped, data));
     QTRY_COMPARE(Names(*dropped), (QStringList{"a.jam", "b\\c.jam"}));
     auto* list = Child<QListWidget>(*dropped, "List1");
@@ -386,15 +401,15 @@ class DesktopTest : public QObject {
     std::filesystem::remove(path);
   }
 
-  // The FILE arguments as the system gave their bytes, whatever the parser made of them.
+  // The FILE arguments as the system gave them, whatever the parser made of them.
   void fileArgumentsKeepTheSystemsBytes() {
     std::string program = "quorvel-editor";
-    std::string notUtf8 = "tr\xff.dat";
+    std::string foreign = kForeignName;
     std::string endOfOptions = "--";
     std::string dashed = "-x.dat";
-    char* handed[] = {program.data(), notUtf8.data()};
-    QCOMPARE(quorvel::ui::FileArguments(2, handed, {QString::fromUtf8("tr\xef\xbf\xbd.dat")}),
-             std::vector<std::string>{notUtf8});
+    char* handed[] = {program.data(), foreign.data()};
+    QCOMPARE(quorvel::ui::FileArguments(2, handed, {QString::fromUtf8(kParsedForeignName)}),
+             std::vector<std::string>{foreign});
     char* afterDashes[] = {program.data(), endOfOptions.data(), dashed.data()};
     QCOMPARE(quorvel::ui::FileArguments(3, afterDashes, {QStringLiteral("-x.dat")}),
              std::vector<std::string>{dashed});

@@ -18,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "tests/ui/child_widget.h"
 #include "tests/ui/modal.h"
+#include "tests/ui/shown_path.h"
 #include "tests/ui/window_test_main.h"
 #include "ui/form1.h"
 #include "ui/form_about.h"
@@ -28,6 +29,7 @@ using quorvel::testing::BoxAnswerer;
 using quorvel::testing::Child;
 using quorvel::testing::kExample;
 using quorvel::testing::ReadBytes;
+using quorvel::testing::Shown;
 using quorvel::testing::WhenModal;
 using quorvel::testing::WriteBytes;
 using quorvel::ui::Form1;
@@ -209,7 +211,8 @@ class WindowsTest : public QObject {
     QCOMPARE(folderShown, dir.filePath(QStringLiteral("sub")));
     const QString missing = dir.filePath(QStringLiteral("sub/missing.dat"));
     QCOMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts.back(), QStringLiteral("The file %1 is't a track file.").arg(missing));
+    QCOMPARE(boxes.texts.back(),
+             QStringLiteral("The file %1 is't a track file.").arg(Shown(missing)));
     QVERIFY2(!QFileInfo::exists(missing), "Open Track never creates a file");
     QCOMPARE(window.windowTitle(), QStringLiteral("Quorvel Editor"));
   }
@@ -373,7 +376,7 @@ class WindowsTest : public QObject {
     auto* list = Child<QListWidget>(window, "List1");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QStringLiteral("b\\c.jam"));
-    QCOMPARE(window.windowTitle(), path);
+    QCOMPARE(window.windowTitle(), Shown(path));
 
     ClickEntry(list, 0);
     auto* name = Child<QLineEdit>(window, "FieldBoxes(0)");
@@ -405,7 +408,7 @@ class WindowsTest : public QObject {
     Child<QAction>(window, "mnuOpen")->trigger();
     QCOMPARE(offered, QStringList{path});
     QCOMPARE(list->count(), 2);
-    QCOMPARE(window.windowTitle(), path);
+    QCOMPARE(window.windowTitle(), Shown(path));
     // Both opens showed the one dialog the window keeps: building one costs most of an open.
     QCOMPARE(window.findChildren<QFileDialog*>().size(), 1);
   }
@@ -437,7 +440,7 @@ class WindowsTest : public QObject {
       OpenThroughDialog(window, other);
       QCOMPARE(discard.texts.size(), 1);
       QVERIFY(discard.texts.front().endsWith(QStringLiteral("Discard the changes?")));
-      QCOMPARE(window.windowTitle(), other);
+      QCOMPARE(window.windowTitle(), Shown(other));
     }
     QCOMPARE(name->text(), QString());
     QCOMPARE(window.focusWidget(), name);
