@@ -1,5 +1,6 @@
 #include "core/tail_write_back.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/naming_rules.h"
 #include "core/read_back_check.h"
 #include "core/save_checks.h"
+#include "core/save_record.h"
 #include "core/tail_layout.h"
 #include "fileaccess/file_error_prompt.h"
 #include "fileaccess/guarded_open.h"
@@ -138,6 +140,31 @@ bool RewriteAccepted(Editor& editor) {
              std::nullopt) == message_box::kAnswerOk;
 }
 
+// The bytes the save replaces, from the leading separator to the end, as the file holds them now
+// under the lock. A save that could neither finish nor undo may have left its record past them:
+// our own bytes and no tail, which would count against the longest tail a record copies. It is
+// cut away first, and the damage remembered as the cut leaves it.
+std::string BytesToReplace(Editor& editor, const FileStamp& stamp) {
+  FileServices& files = editor.files;
+  const int16_t handle = editor.state.fileNum;
+  const int64_t tailFrom = LeadingSeparatorOffset(editor.state);
+  std::string bytes = files.ReadBytes(handle, tailFrom, stamp.length - tailFrom);
+  TailSnapshot& before = *editor.origin.tail;
+  if (!before.damage || !MayEndInRecord(stamp.length))
+    return bytes;
+  const auto span =
+      std::min(static_cast<std::size_t>(RecordSearchSpan(stamp.length)), bytes.size());
+  const std::optional<SaveRecord> left =
+      FindRecord(std::string_view(bytes).substr(bytes.size() - span), stamp.length);
+  if (!left || left->tailOffset != tailFrom)
+    return bytes;
+  const int64_t tailEnd = std::max(left->oldLength, left->newLength);
+  files.SetFileLength(handle, tailEnd);
+  bytes.resize(static_cast<std::size_t>(tailEnd - tailFrom));
+  RememberDamage(editor, before);
+  return bytes;
+}
+
 // Opens the file, holds it against other savers, makes sure nobody changed it, and writes; puts
 // the old bytes back when the write fails.
 SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
@@ -175,9 +202,7 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
     TellNotSaved(editor, "was changed by another program.");
     return {SaveOutcome::kChangedElsewhere};
   }
-  // The bytes the save replaces, as the file holds them now, under the lock.
-  const int64_t tailFrom = LeadingSeparatorOffset(s);
-  const std::string oldTail = files.ReadBytes(s.fileNum, tailFrom, stamp.length - tailFrom);
+  const std::string oldTail = BytesToReplace(editor, stamp);
   const std::optional<WriteFault> fault = WriteOrRestore(editor, tail, oldTail, stamp);
   if (!fault) {
     if (const std::optional<std::string> elsewhere = WhereTheNamesWent(editor)) {

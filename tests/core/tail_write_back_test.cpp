@@ -10,9 +10,12 @@
 
 #include <functional>
 
+#include "core/save_record.h"
+
 #include "support/editor_fixture.h"
 #include "support/example_track.h"
 #include "support/held_lock.h"
+#include "support/longest_tail.h"
 #include "support/message_flags.h"
 
 namespace quorvel::testing {
@@ -235,6 +238,33 @@ TEST_F(WriteBackTest, FailedRestoreSaysTheFileMayBeDamaged) {
   SaveTrack(editor);
   EXPECT_EQ(ReadBytes(path), kSaved);
   ExpectSaved();
+}
+
+// A save whose record could not be cut away, nor its old bytes put back, leaves the record past a
+// long tail; together they are longer than any tail a save copies. Saving again still writes the
+// names, and the record goes with the rest of what the failed save left.
+TEST_F(WriteBackTest, SavingAgainAfterADamagedSaveOfALongTailWritesTheNames) {
+  std::vector<std::string> names;
+  const std::string track = TrackExamining(20000, names);
+  const std::string path = MakeTrack(track);
+  Open(path);
+  const std::string longer = "quorvel\\" + names[0];
+  Edit(0, longer);
+  io.Fail(HostCall::kFtruncate, 1, EIO, 2);
+  ASSERT_EQ(SaveTrack(editor).outcome, SaveOutcome::kMayBeDamaged);
+  ASSERT_GT(ReadBytes(path).size(), track.size() + kRecordPage)
+      << "the failed save left its record";
+
+  io.Heal();
+  window.messages.clear();
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
+  EXPECT_EQ(window.messages, std::vector<MessageCall>{});
+  std::size_t tailLength = kTrailer.size() + 1;
+  for (const std::string& name : names)
+    tailLength += name.size() + 1;
+  std::string expected = track;
+  expected.replace(track.size() - tailLength + 1, names[0].size(), longer);
+  EXPECT_EQ(ReadBytes(path), expected);
 }
 
 // After a save left the file damaged, another program writes a track of its own into the same

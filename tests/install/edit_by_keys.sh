@@ -2,10 +2,10 @@
 # Edits a track through an editor's own keys, as a user would, on the X display in DISPLAY:
 # starts COMMAND (an editor given the track), waits for the window whose caption holds CAPTION,
 # moves into the list (Tab, Down) to the entry at INDEX (0 is the first), types NAME into the name
-# field, presses Update, saves with Ctrl+S and ends with Ctrl+Q, then waits for the editor to
-# end. With --picture FILE it photographs the screen once the name is updated, before the save.
-# Any box the editor shows on the way takes the keys meant for the window, so the editor does
-# not end and the track keeps its old bytes: the caller compares them.
+# field and presses Update. Then it saves with Ctrl+S and ends the editor with Ctrl+Q, and waits
+# for it to end. With --picture FILE it photographs the screen once the name is updated.
+# Any box the editor shows on the way takes the keys meant for the window, so the editor does not
+# end and the track keeps its old bytes: the caller compares them.
 # usage: edit_by_keys.sh [--picture FILE] CAPTION INDEX NAME -- COMMAND...
 set -euo pipefail
 
@@ -31,29 +31,46 @@ running() {
   [ -n "$(ps -o stat= -p "$1" | grep -v Z)" ]
 }
 
-"$@" &
-editor=$!
-tries=0
-until xdotool search --name "$caption" >/dev/null 2>&1; do
-  tries=$((tries + 1))
-  if ! running "$editor"; then
-    status=0
-    wait "$editor" || status=$?
-    fail "the editor ended with status $status before its window showed"
-  fi
-  if [ "$tries" -ge 240 ]; then
-    kill "$editor"
-    fail "no window named '$caption' showed in 2 minutes"
-  fi
-  sleep 0.5
-done
-# The window takes the keys once it is drawn and active; a Wine window draws after it maps.
-sleep 3
+# Waits up to `seconds` for a window whose name holds `text`, while `pid` runs.
+await_window() {
+  local text=$1 seconds=$2 pid=$3 tries=0 status=0
+  until xdotool search --onlyvisible --name "$text" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if ! running "$pid"; then
+      wait "$pid" || status=$?
+      fail "the editor ended with status $status before a window named '$text' showed"
+    fi
+    [ "$tries" -lt $((seconds * 2)) ] || return 1
+    sleep 0.5
+  done
+  # A window takes keys once it is drawn and active; a Wine window draws after it maps.
+  sleep 3
+}
 
 keys() {
   xdotool key --delay 150 "$@"
   sleep 0.5
 }
+
+# Waits up to a minute for `pid` to end.
+awaits_end() {
+  for _ in $(seq 1 120); do
+    running "$1" || return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+stuck() {
+  [ -z "$picture" ] || import -window root "${picture%.png}-stuck.png"
+  kill "$editor"
+  fail "$@"
+}
+
+"$@" &
+editor=$!
+await_window "$caption" 120 "$editor" || stuck "no window named '$caption' showed in 2 minutes"
+
 # Focus starts in the name field; Tab leads into the list, where Down selects the first entry.
 keys Tab
 for _ in $(seq 0 "$index"); do
@@ -68,13 +85,5 @@ sleep 1
 keys ctrl+s
 keys ctrl+q
 
-for _ in $(seq 1 120); do
-  running "$editor" || break
-  sleep 0.5
-done
-if running "$editor"; then
-  [ -n "$picture" ] && import -window root "${picture%.png}-stuck.png"
-  kill "$editor"
-  fail "the editor did not end after Ctrl+Q: a box or a question stood in the way"
-fi
+awaits_end "$editor" || stuck "the editor did not end after Ctrl+Q: a box or a question stood in the way"
 wait "$editor"
