@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Whenever it comes, the file is whole, the old one or the saved one, and the program ends without
 // hanging; a Ctrl+C the hold-back handled ends it with the status Windows gives (0xC000013A, of
 // which a Linux parent sees the low byte). One that comes while Wine itself starts the program
-// meets Wine's handler, which ends it with 0.
+// meets Wine's handler, which ends it with 0, or, earlier still, none: the signal ends Wine.
 TEST(CtrlC, DuringASaveLeavesTheFileWhole) {
   const std::string windowsCli = Environment("QUORVEL_WINDOWS_CLI");
   if (windowsCli.empty())
@@ -189,7 +189,8 @@ TEST(CtrlC, DuringASaveLeavesTheFileWhole) {
     const ChildResult run = child.Kill(SIGINT);
     const std::string now = ReadBytes(path);
     EXPECT_TRUE(now == original || now == saved) << "after " << delay.count() << " ms";
-    EXPECT_TRUE(run.exited && (run.exitCode == 0 || run.exitCode == kControlCExit))
+    const bool endedByWine = run.exited ? run.exitCode == 0 : run.signal == SIGINT;
+    EXPECT_TRUE(!run.timedOut && (endedByWine || (run.exited && run.exitCode == kControlCExit)))
         << "after " << delay.count() << " ms: " << Describe(run);
     handled += run.exited && run.exitCode == kControlCExit ? 1 : 0;
   }
