@@ -225,7 +225,10 @@ SaveResult OpenCheckAndWrite(Editor& editor, std::string tail) {
                     (editor.window.KeepsEdits() ? "; saving again may mend it." : "."));
     return {SaveOutcome::kMayBeDamaged};
   }
-  // The old bytes are back: a Retry opens and checks the file again, as the first time.
+  // The old bytes are back: a Retry opens and checks the file again, as the first time. Those of
+  // a damaged save are remembered as the restore left them: putting back the time changed them.
+  if (before.damage)
+    RememberDamage(editor, before);
   throw fault->failure;
 }
 

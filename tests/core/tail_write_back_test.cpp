@@ -255,6 +255,10 @@ TEST_F(WriteBackTest, SavingAgainAfterADamagedSaveOfALongTailWritesTheNames) {
   ASSERT_GT(ReadBytes(path).size(), track.size() + kRecordPage)
       << "the failed save left its record";
 
+  // A write that fails after the cut leaves the file as the cut left it, which is still ours.
+  io.Heal();
+  io.Fail(HostCall::kPwrite, 1, EIO);
+  EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kFailed);
   io.Heal();
   window.messages.clear();
   EXPECT_EQ(SaveTrack(editor).outcome, SaveOutcome::kSaved);
