@@ -143,14 +143,13 @@ bool RewriteAccepted(Editor& editor) {
 // The bytes the save replaces, from the leading separator to the end, as the file holds them now
 // under the lock. A save that could neither finish nor undo may have left its record past them:
 // our own bytes and no tail, which would count against the longest tail a record copies. It is
-// cut away first, and the damage remembered as the cut leaves it.
+// cut away first: whatever follows, success forgets the damage and failure remembers it anew.
 std::string BytesToReplace(Editor& editor, const FileStamp& stamp) {
   FileServices& files = editor.files;
   const int16_t handle = editor.state.fileNum;
   const int64_t tailFrom = LeadingSeparatorOffset(editor.state);
   std::string bytes = files.ReadBytes(handle, tailFrom, stamp.length - tailFrom);
-  TailSnapshot& before = *editor.origin.tail;
-  if (!before.damage || !MayEndInRecord(stamp.length))
+  if (!editor.origin.tail->damage || !MayEndInRecord(stamp.length))
     return bytes;
   const auto span =
       std::min(static_cast<std::size_t>(RecordSearchSpan(stamp.length)), bytes.size());
@@ -161,7 +160,6 @@ std::string BytesToReplace(Editor& editor, const FileStamp& stamp) {
   const int64_t tailEnd = std::max(left->oldLength, left->newLength);
   files.SetFileLength(handle, tailEnd);
   bytes.resize(static_cast<std::size_t>(tailEnd - tailFrom));
-  RememberDamage(editor, before);
   return bytes;
 }
 
